@@ -1,0 +1,146 @@
+// The image control: its canvas, and its mouse events from real toolkit input.
+#include "Bitmap.h"
+#include "ErrorLog.h"
+#include "Exceptions.h"
+#include "Image.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QStyleHints>
+#include <QWindow>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+struct Call {
+  std::string kind;
+  TObject* sender;
+  std::optional<TMouseButton> button;
+  TShiftState shift;
+  int x, y;
+  friend bool operator==(const Call&, const Call&) = default;
+};
+
+class Recorder : public TObject {
+public:
+  std::vector<Call> calls;
+  void Down(TObject* s, TMouseButton b, TShiftState sh, int x, int y) { calls.push_back({"down", s, b, sh, x, y}); }
+  void Up(TObject* s, TMouseButton b, TShiftState sh, int x, int y) { calls.push_back({"up", s, b, sh, x, y}); }
+  void Move(TObject* s, TShiftState sh, int x, int y) { calls.push_back({"move", s, std::nullopt, sh, x, y}); }
+};
+
+class ImageTest : public testing::Test {
+protected:
+  void SetUp() override {
+    image = std::make_unique<TImage>(nullptr);
+    image->SetBounds(0, 0, 300, 225);
+    image->SetOnMouseDown(TMouseEvent(&rec, &Recorder::Down));
+    image->SetOnMouseUp(TMouseEvent(&rec, &Recorder::Up));
+    image->SetOnMouseMove(TMouseMoveEvent(&rec, &Recorder::Move));
+    image->Handle()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(image->Handle()));
+  }
+  QWidget* W() { return image->Handle(); }
+  Recorder rec;
+  std::unique_ptr<TImage> image;
+};
+
+TEST_F(ImageTest, PressMoveReleaseInClientPixels) {
+  QTest::mouseMove(W(), QPoint(5, 6)); // no button held: still reported
+  QTest::mousePress(W(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
+  QTest::mouseMove(W(), QPoint(30, 40));
+  QTest::mouseMove(W(), QPoint(-5, 400)); // outside, button held
+  QTest::mouseRelease(W(), Qt::LeftButton, {}, QPoint(-7, 500));
+  TObject* s = image.get();
+  const std::vector<Call> want{
+      {"move", s, std::nullopt, {}, 5, 6},
+      {"down", s, mbLeft, {ssShift, ssLeft}, 10, 20},
+      {"move", s, std::nullopt, {ssLeft}, 30, 40},
+      {"move", s, std::nullopt, {ssLeft}, -5, 400},
+      {"up", s, mbLeft, {}, -7, 500},
+  };
+  EXPECT_EQ(rec.calls, want);
+}
+
+TEST_F(ImageTest, RightAndMiddleButtonsAndDoubleClick) {
+  // Through the window, as the window system delivers them: a double click is press, release,
+  // double-click, release.
+  QWindow* window = W()->windowHandle();
+  QTest::mouseClick(window, Qt::RightButton, {}, QPoint(3, 4));
+  QTest::mouseClick(window, Qt::MiddleButton, {}, QPoint(5, 6));
+  QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+  QTest::mouseDClick(window, Qt::LeftButton, {}, QPoint(7, 8));
+  std::vector<std::string> seen;
+  for (const auto& c : rec.calls)
+    if (c.kind != "move") seen.push_back(c.kind + (c.button == mbLeft ? "L" : c.button == mbRight ? "R" : "M") +
+                                   (c.shift.Contains(ssDouble) ? "2" : ""));
+  EXPECT_EQ(seen, (std::vector<std::string>{"downR", "upR", "downM", "upM", "downL", "upL", "downL2", "upL"}));
+}
+
+TEST_F(ImageTest, AnErrorInAHandlerGoesToTheErrorReport) {
+  image->SetOnMouseDown(TMouseEvent([](TObject*, TMouseButton, TShiftState, int, int) {
+    throw Exception("handler failed");
+  }));
+  QTest::mousePress(W(), Qt::LeftButton, {}, QPoint(1, 1));
+  QTest::mouseRelease(W(), Qt::LeftButton, {}, QPoint(1, 1));
+  EXPECT_EQ(ReportedErrors(), (std::vector<std::string>{"handler failed"}));
+  ASSERT_FALSE(rec.calls.empty());
+  EXPECT_EQ(rec.calls.back().kind, "up");
+}
+
+TEST_F(ImageTest, WithoutAPictureTheCanvasIsABlankBitmapOfTheControlsSize) {
+  EXPECT_EQ(image->Picture()->Graphic(), nullptr);
+  TCanvas* canvas = image->Canvas();
+  TBitmap* bitmap = image->Picture()->Bitmap();
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->Canvas(), canvas);
+  EXPECT_EQ(bitmap->Width(), 300);
+  EXPECT_EQ(bitmap->Height(), 225);
+  QImage white(300, 225, QImage::Format_RGB32);
+  white.fill(Qt::white);
+  EXPECT_EQ(bitmap->Pixels(), white);
+  EXPECT_EQ(image->Canvas(), canvas) << "the same canvas on every call";
+}
+
+TEST_F(ImageTest, DrawingOnThePictureRepaintsTheControl) {
+  image->SetStretch(true);
+  TCanvas* canvas = image->Canvas();
+  canvas->Brush()->SetColor(clRed);
+  canvas->Rectangle(10, 10, 20, 20);
+  QTest::qWait(20);
+  const QImage shown = W()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shown.pixel(15, 15), qRgb(255, 0, 0));
+  EXPECT_EQ(shown.pixel(25, 25), qRgb(255, 255, 255));
+}
+
+TEST_F(ImageTest, APictureThatIsNotABitmapCannotBeDrawnOn) {
+  const QString path = QDir::tempPath() + "/scribolant_image_test.jpg";
+  QImage jpeg(40, 30, QImage::Format_RGB32);
+  jpeg.fill(Qt::blue);
+  ASSERT_TRUE(jpeg.save(path, "JPEG"));
+  image->Picture()->LoadFromFile(path.toStdString());
+  QFile::remove(path);
+  ASSERT_NE(image->Picture()->Graphic(), nullptr);
+  EXPECT_EQ(image->Picture()->Bitmap(), nullptr);
+  EXPECT_EQ(image->Picture()->Graphic()->Width(), 40);
+  EXPECT_THROW(image->Canvas(), EInvalidOperation);
+}
+
+TEST_F(ImageTest, ABitmapFileLoadsAsABitmap) {
+  const QString path = QDir::tempPath() + "/scribolant_image_test.bmp";
+  QImage bmp(12, 8, QImage::Format_RGB888);
+  bmp.fill(QColor(1, 2, 3));
+  ASSERT_TRUE(bmp.save(path, "BMP"));
+  image->Picture()->LoadFromFile(path.toStdString());
+  QFile::remove(path);
+  ASSERT_NE(image->Picture()->Bitmap(), nullptr);
+  EXPECT_EQ(image->Canvas()->Pixels(11, 7), RGBColor(1, 2, 3));
+  EXPECT_THROW(image->Picture()->LoadFromFile("/nonexistent/picture.bmp"), EInvalidGraphic);
+}
+} // namespace

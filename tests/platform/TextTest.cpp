@@ -1,0 +1,138 @@
+// Text output and measuring, fonts, and the 8-bit text boundary.
+#include "Bitmap.h"
+#include "QtBridge.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+QImage Gradient(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, (x ^ y) & 0xFF));
+  return image;
+}
+
+TFont Arial(int height, TColor color) {
+  TFont f;
+  f.SetName("Arial");
+  f.SetHeight(height);
+  f.SetColor(color);
+  return f;
+}
+
+// What the text must look like: drawn by the toolkit alone, top-left corner at (x, y).
+QImage Reference(QImage image, const TFont& font, int x, int y, const QString& text) {
+  QPainter p(&image);
+  p.setFont(font.QtFont());
+  p.setPen(ToQColor(font.Color()));
+  p.drawText(QPoint(x, y + QFontMetrics(font.QtFont(), &image).ascent()), text);
+  return image;
+}
+
+TEST(TextTest, TextOutMatchesTheToolkitAndKeepsTheBackground) {
+  const QImage before = Gradient(200, 60);
+  TBitmap bitmap;
+  bitmap.SetSize(200, 60);
+  bitmap.Pixels() = before.copy();
+  TCanvas* c = bitmap.Canvas();
+  const TFont font = Arial(-27, clYellow);
+  c->SetFont(&font);
+  c->Brush()->SetStyle(bsClear);
+  c->TextOut(10, 5, "Scribolant \xE9");
+  EXPECT_EQ(bitmap.Pixels(), Reference(before, font, 10, 5, QString::fromUtf8("Scribolant é")));
+
+  // Only pixels inside the measured box changed; the box is that of the drawn text.
+  const QRect box(10, 5, c->TextWidth("Scribolant \xE9"), c->TextHeight("Scribolant \xE9"));
+  const QImage& after = bitmap.Pixels();
+  int changed = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (after.pixel(x, y) != before.pixel(x, y)) {
+        ++changed;
+        EXPECT_TRUE(box.adjusted(-1, 0, 1, 0).contains(x, y)) << x << "," << y;
+      }
+  EXPECT_GT(changed, 100);
+}
+
+TEST(TextTest, SolidBrushFillsTheTextBoxFirst) {
+  TBitmap bitmap;
+  bitmap.SetSize(120, 40);
+  bitmap.Pixels() = Gradient(120, 40);
+  TCanvas* c = bitmap.Canvas();
+  const TFont font = Arial(-12, clBlack);
+  c->SetFont(&font);
+  c->Brush()->SetStyle(bsSolid);
+  c->Brush()->SetColor(clAqua);
+  c->TextOut(4, 6, "ii");
+  const int w = c->TextWidth("ii"), h = c->TextHeight("ii");
+  const QImage& img = bitmap.Pixels();
+  EXPECT_EQ(img.pixel(4, 6), ToQRgb(clAqua));           // corner of the box: background
+  EXPECT_EQ(img.pixel(4 + w - 1, 6 + h - 1), ToQRgb(clAqua));
+  EXPECT_NE(img.pixel(4 + w, 6), ToQRgb(clAqua));       // just outside: untouched
+}
+
+TEST(TextTest, MeasuringAgreesWithTheToolkitOnAndOffASurface) {
+  const TFont font = Arial(-27, clBlack);
+  TBitmap bitmap;
+  bitmap.SetSize(10, 10);
+  TCanvas offSurface;
+  for (TCanvas* c : {bitmap.Canvas(), &offSurface}) {
+    c->SetFont(&font);
+    const QFontMetrics m(font.QtFont());
+    EXPECT_EQ(c->TextWidth("Write text on TImage!"),
+              m.horizontalAdvance(QStringLiteral("Write text on TImage!")));
+    EXPECT_EQ(c->TextHeight("Write"), m.height());
+    EXPECT_EQ(c->TextWidth(""), 0);
+    EXPECT_GT(c->TextHeight(""), 0) << "an empty text still has the line's height";
+  }
+}
+
+TEST(TextTest, FontSizeAndHeight) {
+  struct { int size, height; } table[] = {{8, -11}, {9, -12}, {14, -19}, {20, -27}, {22, -29}, {40, -53}};
+  for (auto [size, height] : table) {
+    TFont f;
+    f.SetSize(size);
+    EXPECT_EQ(f.Height(), height) << size;
+    EXPECT_EQ(f.Size(), size) << height;
+    EXPECT_EQ(f.QtFont().pixelSize(), -height);
+  }
+  TFont cell;
+  cell.SetHeight(30); // a positive height is the whole cell
+  EXPECT_NEAR(QFontMetrics(cell.QtFont()).height(), 30, 1);
+}
+
+TEST(TextTest, DefaultsAndAssign) {
+  TPen pen;
+  EXPECT_EQ(pen.Color(), clBlack);
+  EXPECT_EQ(pen.Style(), psSolid);
+  EXPECT_EQ(pen.Width(), 1);
+  EXPECT_EQ(pen.Mode(), pmCopy);
+  TBrush brush;
+  EXPECT_EQ(brush.Color(), clWhite);
+  EXPECT_EQ(brush.Style(), bsSolid);
+  TFont font;
+  EXPECT_EQ(font.Size(), 8);
+  EXPECT_EQ(font.Color(), clBlack);
+
+  TFont other = Arial(-27, clYellow);
+  other.SetStyle({fsBold});
+  other.SetCharset(ANSI_CHARSET);
+  font.Assign(other);
+  EXPECT_EQ(font.Name(), "Arial");
+  EXPECT_EQ(font.Height(), -27);
+  EXPECT_EQ(font.Color(), clYellow);
+  EXPECT_TRUE(font.Style().Contains(fsBold));
+  EXPECT_EQ(font.Charset(), ANSI_CHARSET);
+  EXPECT_TRUE(font.QtFont().bold());
+  other.SetHeight(-12); // the copy is independent
+  EXPECT_EQ(font.QtFont().pixelSize(), 27);
+}
+
+TEST(TextTest, TextFromTheToolkitIsLatin1) {
+  EXPECT_EQ(FromQString(QString::fromUtf8("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z")), "a\xE9??z");
+  EXPECT_EQ(ToQString("\xE9\xFF"), QString::fromUtf8("\xC3\xA9\xC3\xBF"));
+}
+} // namespace
