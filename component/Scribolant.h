@@ -90,6 +90,13 @@ protected:
   void ShowPosition(int X, int Y);
 
 private:
+  void Hook(TImage* Image);
+  void Unhook(TImage* Image);
+  void RememberCanvas(TImage* Image, TCanvas* Canvas);
+  void ForgetCanvasesOf(TComponent* Component);
+  void DropUnfinishedIfUnused();
+  void PlaceCurrentShape();
+
   std::unique_ptr<TFont> FFont;
   TLabel* FLabelXY = nullptr;
   TNotifyEvent FOnPaint;
@@ -102,4 +109,14 @@ private:
   TImage* FAComponent = nullptr;
   std::string FText = "Scribolant";
   std::unique_ptr<TMyShape> FUnfinished; // the object a placing press is making, until its release
+
+  // Where the component and its objects draw once the image whose canvas they held is gone: a
+  // canvas bound to no surface, so drawing on it changes nothing.
+  std::unique_ptr<TCanvas> FNoSurface;
+  // Every image whose canvas the component took, with that canvas, until the image is removed.
+  struct TImageCanvas {
+    TComponent* Image;
+    TCanvas* Canvas;
+  };
+  std::vector<TImageCanvas> FImageCanvases;
 };

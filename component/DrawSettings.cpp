@@ -1,0 +1,5 @@
+#include "DrawSettings.h"
+
+TColor HotColor = clGray;
+TColor ShadowColor = clBlack;
+bool ShadowOn = false;
