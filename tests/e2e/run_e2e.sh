@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# End-to-end test of the demonstration program in a real X window with real input.
+#
+#   run_e2e.sh PROGRAM [--artifacts DIR] [--screenshot FILE] [--picture FILE]
+#
+# Starts PROGRAM under a private Xvfb with openbox, places a caption with the text tool,
+# moves it with the select tool, reads the "GetSelectedText" message box through AT-SPI and
+# closes the program with its "&Close" button; every step is checked on screenshots of the
+# picture. --artifacts keeps the screenshots and logs of a failed run in DIR; --screenshot
+# writes a picture of the whole window (frame included) with the moved caption selected;
+# --picture compares the picture shown at start with the stored one, pixel for pixel.
+set -euo pipefail
+
+program= artifacts= screenshot= picture=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --artifacts) artifacts=$2; shift 2 ;;
+    --screenshot) screenshot=$2; shift 2 ;;
+    --picture) picture=$2; shift 2 ;;
+    -*) echo "unknown option $1" >&2; exit 2 ;;
+    *) program=$1; shift ;;
+  esac
+done
+[ -n "$program" ] || { echo "usage: $0 PROGRAM [--artifacts DIR] [--screenshot FILE] [--picture FILE]" >&2; exit 2; }
+[ -x "$program" ] || { echo "$program is not an executable program" >&2; exit 2; }
+program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
+[ -z "$screenshot" ] || screenshot=$(cd "$(dirname "$screenshot")" && pwd)/$(basename "$screenshot")
+[ -z "$artifacts" ] || { mkdir -p "$artifacts" && artifacts=$(cd "$artifacts" && pwd); }
+
+source "$(dirname "$0")/session.sh"
+
+on_exit() {
+  local status=$?
+  if [ "$status" -ne 0 ] && [ -n "$SESSION_TMP" ]; then
+    echo "---- program output ----" >&2
+    program_log | tail -40 >&2
+    if [ -n "$artifacts" ]; then
+      rm -rf "$artifacts" && mkdir -p "$artifacts"
+      cp "$SESSION_TMP"/*.png "$SESSION_TMP"/*.log "$artifacts"/ 2>/dev/null || true
+      echo "screenshots and logs kept in $artifacts" >&2
+    fi
+  fi
+  session_stop
+  exit "$status"
+}
+trap on_exit EXIT
+trap 'exit 130' INT TERM HUP
+
+CAPTION="Write text on TImage!"   # the text of Edit1 at start
+YELLOW="#FFFF00"                  # the caption's font colour at start
+
+session_start
+cd "$SESSION_TMP"
+program_start "$program"
+
+W=$(find_window '^TScribolant Example \(.*\)$' 30) || fail "the main window did not appear"
+atspi ready 30 >/dev/null || fail "the program did not register with the accessibility bus"
+read -r OX OY < <(window_origin "$W")
+say "main window $W at $OX,$OY"
+
+# Where the controls are, from their accessible names, in window pixels.
+declare -A X Y WD HT
+controls=$(atspi extents 20 Image1 SelectBtn SpeedButton7 BitBtn1 BitBtn2) ||
+  fail "controls not found by their accessible names"
+while read -r name x y w h; do
+  X[$name]=$(( x - OX )) Y[$name]=$(( y - OY )) WD[$name]=$w HT[$name]=$h
+done <<<"$controls"
+centre() { echo $(( X[$1] + WD[$1] / 2 )) $(( Y[$1] + HT[$1] / 2 )); }
+[ "${X[Image1]},${Y[Image1]} ${WD[Image1]}x${HT[Image1]}" = "40,128 300x225" ] ||
+  fail "Image1 is at ${X[Image1]},${Y[Image1]} ${WD[Image1]}x${HT[Image1]}, not at 40,128 300x225"
+IX=40 IY=128 PIC=300x225+40+128
+
+# in_range NAME VALUE LOW HIGH: VALUE lies in LOW..HIGH.
+in_range() {
+  [ "$2" -ge "$3" ] && [ "$2" -le "$4" ] || fail "$1 is $2, expected $3..$4"
+}
+# box_near NAME BOX L T R B TOLERANCE: the box "LEFT TOP RIGHT BOTTOM" matches within
+# TOLERANCE pixels on every side.
+box_near() {
+  local name=$1 l t r b
+  [ -n "$2" ] || fail "$name: nothing changed on the picture"
+  read -r l t r b <<<"$2"
+  in_range "$name left" "$l" $(( $3 - $7 )) $(( $3 + $7 ))
+  in_range "$name top" "$t" $(( $4 - $7 )) $(( $4 + $7 ))
+  in_range "$name right" "$r" $(( $5 - $7 )) $(( $5 + $7 ))
+  in_range "$name bottom" "$b" $(( $6 - $7 )) $(( $6 + $7 ))
+}
+# changed_near BASE FILE L T R B TOLERANCE: the same test, quietly, on what changed from BASE.
+changed_near() { ( box_near "" "$(changed_box "$1" "$2")" "${@:3}" ) 2>/dev/null; }
+# expect_change NAME BASE FILE L T R B TOLERANCE: waits until what changed on the picture from
+# BASE is the box, then checks it (so a failure names the box that was seen).
+expect_change() {
+  settle "$W" "$3" "$PIC" 10 changed_near "$2" "$3" "${@:4}" || true
+  box_near "$1" "$(changed_box "$2" "$3")" "${@:4}"
+}
+# pixel FILE X Y: the colour of one pixel, as text.
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+
+# 1. At start: the picture as stored, nothing on it.
+settle "$W" base.png "$PIC" 20 || fail "the picture never settled"
+if [ -n "$picture" ]; then
+  convert "$picture" png24:stored.png
+  same base.png stored.png || fail "the picture on screen differs from the stored one ($picture)"
+fi
+say "picture shown"
+
+# 2. Text tool. A drag from P0 shows the red rubber band from P0 to the pointer while the
+# button is held; the release places a caption at P0, whatever the release point.
+read -r cx cy < <(centre SpeedButton7)
+click "$W" "$cx" "$cy"
+P0X=24 P0Y=30 EX=114 EY=62
+drag "$W" $(( IX + P0X )) $(( IY + P0Y )) $(( IX + EX )) $(( IY + EY )) 4 hold
+expect_change "rubber band" base.png banding.png $P0X $P0Y $EX $EY 1
+release
+settle "$W" placed.png "$PIC" 10 differs placed.png banding.png ||
+  fail "the picture did not change at the release"
+read -r L T R B < <(changed_box base.png placed.png) || fail "no caption appeared"
+say "caption placed: changed box $L,$T-$R,$B"
+# What changed is the caption's box with a handle square centred on each corner (4 pixels
+# each way), so it starts 4 pixels above and left of the press point; the rest of the
+# picture is as it was.
+box_near "caption box" "$L $T $R $B" $(( P0X - 4 )) $(( P0Y - 4 )) $R $B 0
+CW=$(( R - L - 8 )) CH=$(( B - T - 8 ))
+in_range "caption width" "$CW" 120 280
+in_range "caption height" "$CH" 20 45
+for corner in "$L $T" "$(( R - 1 )) $T" "$L $(( B - 1 ))" "$(( R - 1 )) $(( B - 1 ))"; do
+  set -- $corner
+  [ "$(pixel placed.png "$1" "$2")" != "$(pixel base.png "$1" "$2")" ] ||
+    fail "no handle at the corner $1,$2 of the caption"
+done
+YELLOW_PLACED=$(count_colour placed.png "${CW}x${CH}+${P0X}+${P0Y}" "$YELLOW" 10%)
+in_range "yellow pixels of the caption" "$YELLOW_PLACED" 100 $(( CW * CH ))
+
+# 3. Select tool. A drag from the middle of the caption shows its outline at the pointer (the
+# caption and an outline stay at the old place until the release) and moves it by the drag;
+# the old place shows the picture again.
+read -r cx cy < <(centre SelectBtn)
+click "$W" "$cx" "$cy"
+DX=-12 DY=$(( CH + 60 ))
+MX=$(( P0X + CW / 2 )) MY=$(( P0Y + CH / 2 ))
+drag "$W" $(( IX + MX )) $(( IY + MY )) $(( IX + MX + DX )) $(( IY + MY + DY )) 5 hold
+expect_change "caption with its moving outline" base.png moving.png \
+  $(( L < P0X + DX ? L : P0X + DX )) $T $R $(( P0Y + DY + CH )) 1
+release
+expect_change "moved caption" base.png moved.png $(( L + DX )) $(( T + DY )) $(( R + DX )) $(( B + DY )) 0
+OLD="$(( R - L ))x$(( B - T ))+$L+$T"
+convert base.png -crop "$OLD" +repage png24:old-base.png
+convert moved.png -crop "$OLD" +repage png24:old-moved.png
+same old-base.png old-moved.png || fail "the caption's old place does not show the original picture"
+YELLOW_MOVED=$(count_colour moved.png "${CW}x${CH}+$(( P0X + DX ))+$(( P0Y + DY ))" "$YELLOW" 10%)
+in_range "yellow pixels of the moved caption" "$YELLOW_MOVED" \
+  $(( YELLOW_PLACED * 8 / 10 )) $(( YELLOW_PLACED * 12 / 10 ))
+say "caption moved by $DX,$DY"
+
+if [ -n "$screenshot" ]; then
+  frame=$(xwininfo -tree -id "$W" | awk '/Parent window id:/ {print $4}')
+  case $frame in 0x*) ;; *) frame=$W ;; esac
+  import -window "$frame" "png24:$SESSION_TMP/window.png"
+  mkdir -p "$(dirname "$screenshot")"
+  cp "$SESSION_TMP/window.png" "$screenshot"
+  say "screenshot written to $screenshot"
+fi
+
+# 4. "GetSelectedText" shows the selected caption's text in a message box.
+read -r cx cy < <(centre BitBtn1)
+click "$W" "$cx" "$cy"
+box=$(atspi dialog 20) || fail "no message box appeared after GetSelectedText"
+say "message box: $box"
+"$PY" - "$box" "$CAPTION" <<'EOF' || fail "the message box does not show the caption's text"
+import json, sys
+box = json.loads(sys.argv[1])
+sys.exit(0 if box["labels"] == [sys.argv[2]] else 1)
+EOF
+ok=$(atspi extents 10 OK) || fail "the message box has no OK button"
+read -r _ ox oy ow oh <<<"$ok"
+xdo mousemove $(( ox + ow / 2 )) $(( oy + oh / 2 )) click 1
+atspi nodialog 10 || fail "the message box did not close with OK"
+settle "$W" after-box.png "$PIC" 10 same after-box.png moved.png ||
+  fail "the picture is not as before once the message box has closed"
+
+# 5. "&Close" ends the program.
+read -r cx cy < <(centre BitBtn2)
+click "$W" "$cx" "$cy"
+program_wait_exit 30 || fail "the program did not exit after &Close"
+[ "$PROGRAM_STATUS" -eq 0 ] || fail "the program exited with status $PROGRAM_STATUS"
+say "program closed; passed"
