@@ -5,7 +5,11 @@
 #include <QLabel>
 
 TLabel::TLabel(TComponent* owner) : TControl(owner, new QLabel) {
-  static_cast<QLabel*>(Handle())->setTextFormat(Qt::PlainText);
+  auto* label = static_cast<QLabel*>(Handle());
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setMargin(0);
+  label->setIndent(0);
 }
 
 TLabel::~TLabel() { Destroying(); }
@@ -13,8 +17,45 @@ TLabel::~TLabel() { Destroying(); }
 void TLabel::SetCaption(const std::string& caption) {
   if (caption == FCaption) return;
   FCaption = caption;
+  if (auto* label = static_cast<QLabel*>(Handle())) label->setText(ToQString(caption));
+  AdjustSize();
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+  FAutoSize = autoSize;
+  AdjustSize();
+}
+
+void TLabel::SetBounds(int left, int top, int width, int height) {
+  TControl::SetBounds(left, top, width, height);
+  AdjustSize();
+}
+
+void TLabel::FontChanged() {
+  TControl::FontChanged();
+  AdjustSize();
+}
+
+void TLabel::AdjustSize() {
+  if (!FAutoSize) return;
   if (auto* label = static_cast<QLabel*>(Handle())) {
-    label->setText(ToQString(caption));
-    label->adjustSize();
+    const QFontMetrics m(label->font());
+    const int width = FCaption.empty() ? 0 : m.horizontalAdvance(label->text());
+    label->resize(width, m.height());
+  }
+}
+
+void TLabel::SetFocusControl(TControl* control) {
+  if (FFocusControl) RemoveFreeNotification(FFocusControl);
+  FFocusControl = control;
+  if (control) FreeNotification(control);
+  if (auto* label = static_cast<QLabel*>(Handle())) label->setBuddy(control ? control->Handle() : nullptr);
+}
+
+void TLabel::Notification(TComponent* component, TOperation operation) {
+  TControl::Notification(component, operation);
+  if (operation == opRemove && component == FFocusControl) {
+    FFocusControl = nullptr;
+    if (auto* label = static_cast<QLabel*>(Handle())) label->setBuddy(nullptr);
   }
 }

@@ -1,0 +1,66 @@
+#include "Application.h"
+
+#include "ErrorReport.h"
+#include "Form.h"
+#include "QtBridge.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
+  if (!QCoreApplication::instance()) FQApplication = std::make_unique<QApplication>(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  Destroying();
+  DestroyComponents();
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {
+  SetErrorReporter([this](const std::string& message) { ShowException(message); });
+}
+
+void TApplication::FormCreated(TForm* form) {
+  if (!FMainForm) FMainForm = form;
+  form->AfterConstruction();
+}
+
+void TApplication::Run() {
+  if (FTerminated) return;
+  if (FMainForm) FMainForm->Show();
+  QApplication::exec();
+}
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  QCoreApplication::quit();
+}
+
+std::string TApplication::Title() const {
+  return FromQString(QCoreApplication::applicationName());
+}
+
+void TApplication::SetTitle(const std::string& title) {
+  QCoreApplication::setApplicationName(ToQString(title));
+}
+
+void TApplication::SetIcon(const std::string& path) {
+  QApplication::setWindowIcon(QIcon(QString::fromLocal8Bit(path.c_str())));
+}
+
+void TApplication::ShowException(const std::string& message) {
+  QMessageBox box(QMessageBox::Critical, ToQString(Title()), QString::fromLocal8Bit(message.c_str()),
+                  QMessageBox::Ok, QApplication::activeWindow());
+  box.exec();
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == FMainForm) FMainForm = nullptr;
+}
