@@ -1,6 +1,7 @@
 #include "Canvas.h"
 
 #include "Bitmap.h"
+#include "LaidOutText.h"
 #include "QtBridge.h"
 
 #include <QFontMetrics>
@@ -92,24 +93,40 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   if (!FSurface || text.empty()) return;
   QPainter* p = Painter();
-  const QFont& font = FFont.QtFont();
-  p->setFont(font);
-  const QFontMetrics m = p->fontMetrics();
-  const QString s = ToQString(text);
+  // Underlines and strike-outs come out a pixel different from glyph runs than from drawText, so
+  // text in such a font is always drawn afresh.
+  const TFontStyles style = FFont.Style();
+  if (!TextLayoutCache() || style.Contains(fsUnderline) || style.Contains(fsStrikeOut)) {
+    p->setFont(FFont.QtFont());
+    const QFontMetrics m = p->fontMetrics();
+    const QString s = ToQString(text);
+    if (FBrush.Style() != bsClear)
+      p->fillRect(QRect(x, y, m.horizontalAdvance(s), m.height()), ToQColor(FBrush.Color()));
+    p->setPen(ToQColor(FFont.Color()));
+    p->drawText(QPoint(x, y + m.ascent()), s);
+    Changed();
+    return;
+  }
+  // The font keeps the text shaped from the last time: only the glyphs are blended here, through
+  // the same glyph cache and blending as QPainter::drawText, with the same pixels.
+  const TLaidOutText& laid = FFont.LaidOut(text);
   if (FBrush.Style() != bsClear)
-    p->fillRect(QRect(x, y, m.horizontalAdvance(s), m.height()), ToQColor(FBrush.Color()));
+    p->fillRect(QRect(x, y, laid.Width, FFont.LineHeight()), ToQColor(FBrush.Color()));
   p->setPen(ToQColor(FFont.Color()));
-  p->drawText(QPoint(x, y + m.ascent()), s);
+  const QPointF baseline(x, y + FFont.Ascent());
+  for (const QGlyphRun& run : laid.Runs) p->drawGlyphRun(baseline, run);
   Changed();
 }
 
 int TCanvas::TextWidth(const std::string& text) {
+  if (TextLayoutCache()) return FFont.LaidOut(text).Width;
   const QString s = ToQString(text);
   if (FSurface) return QFontMetrics(FFont.QtFont(), FSurface).horizontalAdvance(s);
   return QFontMetrics(FFont.QtFont()).horizontalAdvance(s);
 }
 
 int TCanvas::TextHeight(const std::string&) {
+  if (TextLayoutCache()) return FFont.LineHeight();
   if (FSurface) return QFontMetrics(FFont.QtFont(), FSurface).height();
   return QFontMetrics(FFont.QtFont()).height();
 }

@@ -1,8 +1,16 @@
 #include "Font.h"
 
+#include "LaidOutText.h"
+#include "QtBridge.h"
+
 #include <QFont>
+#include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <cmath>
+#include <list>
+#include <string_view>
+#include <unordered_map>
 
 const char* const DefaultFontName = "Sans Serif";
 
@@ -13,9 +21,38 @@ int MulDiv(int a, int b, int c) {
   return int(r < 0 ? -std::floor(-r + 0.5) : std::floor(r + 0.5));
 }
 constexpr int PixelsPerInch = 96;
+
+// How many laid-out texts a font keeps: enough for every caption of a crowded picture, little
+// memory (a few hundred bytes each).
+constexpr std::size_t LaidOutTextsKept = 4096;
+
+bool CacheOn = true;
 } // namespace
 
-TFont::TFont() : FName(DefaultFontName), FHeight(-MulDiv(8, PixelsPerInch, 72)) {}
+void SetTextLayoutCache(bool on) { CacheOn = on; }
+bool TextLayoutCache() { return CacheOn; }
+
+// What the toolkit makes of one set of attributes. Copies of a font share it; changing an
+// attribute gives the font a new one, so nothing kept here is ever stale.
+struct TFont::TShared {
+  std::unique_ptr<QFont> Font;
+  int Ascent = -1;
+  int Height = -1;
+  // Laid-out texts, the most recently used first, and an index into them.
+  using Entry = std::pair<const std::string, TLaidOutText>;
+  std::list<Entry> Texts;
+  std::unordered_map<std::string_view, std::list<Entry>::iterator> Index;
+};
+
+// Every default font has the same attributes, so they all share one toolkit side. It is never
+// released: it may hold toolkit objects, and those must not outlive the application object.
+const std::shared_ptr<TFont::TShared>& TFont::DefaultShared() {
+  static const auto* shared = new std::shared_ptr<TShared>(std::make_shared<TShared>());
+  return *shared;
+}
+
+TFont::TFont()
+    : FName(DefaultFontName), FHeight(-MulDiv(8, PixelsPerInch, 72)), FShared(DefaultShared()) {}
 TFont::TFont(const TFont& other) = default;
 TFont& TFont::operator=(const TFont& other) = default;
 TFont::~TFont() = default;
@@ -23,13 +60,13 @@ TFont::~TFont() = default;
 void TFont::SetName(const std::string& name) {
   if (name == FName) return;
   FName = name;
-  FQtFont.reset();
+  FShared = std::make_shared<TShared>();
 }
 
 void TFont::SetHeight(int height) {
   if (height == FHeight) return;
   FHeight = height;
-  FQtFont.reset();
+  FShared = std::make_shared<TShared>();
 }
 
 int TFont::Size() const { return -MulDiv(FHeight, 72, PixelsPerInch); }
@@ -39,12 +76,13 @@ void TFont::SetSize(int points) { SetHeight(-MulDiv(points, PixelsPerInch, 72));
 void TFont::SetStyle(TFontStyles style) {
   if (style == FStyle) return;
   FStyle = style;
-  FQtFont.reset();
+  FShared = std::make_shared<TShared>();
 }
 
 const QFont& TFont::QtFont() const {
-  if (FQtFont) return *FQtFont;
-  auto font = std::make_shared<QFont>(QString::fromLatin1(FName.c_str()));
+  TShared& shared = *FShared;
+  if (shared.Font) return *shared.Font;
+  auto font = std::make_unique<QFont>(QString::fromLatin1(FName.c_str()));
   font->setBold(FStyle.Contains(fsBold));
   font->setItalic(FStyle.Contains(fsItalic));
   font->setUnderline(FStyle.Contains(fsUnderline));
@@ -60,6 +98,54 @@ const QFont& TFont::QtFont() const {
   } else {
     font->setPixelSize(MulDiv(8, PixelsPerInch, 72));
   }
-  FQtFont = std::move(font);
-  return *FQtFont;
+  const QFontMetrics metrics(*font);
+  shared.Ascent = metrics.ascent();
+  shared.Height = metrics.height();
+  shared.Font = std::move(font);
+  return *shared.Font;
+}
+
+int TFont::Ascent() const {
+  QtFont();
+  return FShared->Ascent;
+}
+
+int TFont::LineHeight() const {
+  QtFont();
+  return FShared->Height;
+}
+
+const TLaidOutText& TFont::LaidOut(const std::string& text) const {
+  TShared& shared = *FShared;
+  if (auto found = shared.Index.find(text); found != shared.Index.end()) {
+    shared.Texts.splice(shared.Texts.begin(), shared.Texts, found->second);
+    return found->second->second;
+  }
+  // Shape the text as one line, as QPainter::drawText does, and keep its glyph runs with their
+  // positions moved from the line's top to its baseline.
+  const QFont& font = QtFont();
+  const QString s = ToQString(text);
+  TLaidOutText laid;
+  QTextLayout layout(s, font);
+  layout.setCacheEnabled(false);
+  layout.beginLayout();
+  const QTextLine line = layout.createLine();
+  layout.endLayout();
+  const qreal baseline = line.isValid() ? line.ascent() : 0;
+  laid.Runs = layout.glyphRuns();
+  for (QGlyphRun& run : laid.Runs) {
+    QList<QPointF> positions = run.positions();
+    for (QPointF& p : positions) p.ry() -= baseline;
+    run.setPositions(positions);
+    run.setBoundingRect(run.boundingRect().translated(0, -baseline));
+  }
+  laid.Width = QFontMetrics(font).horizontalAdvance(s);
+
+  if (shared.Texts.size() >= LaidOutTextsKept) {
+    shared.Index.erase(shared.Texts.back().first);
+    shared.Texts.pop_back();
+  }
+  shared.Texts.emplace_front(text, std::move(laid));
+  shared.Index.emplace(shared.Texts.front().first, shared.Texts.begin());
+  return shared.Texts.front().second;
 }

@@ -6,6 +6,8 @@
 #include <string>
 
 class QFont;
+class QPaintDevice;
+struct TLaidOutText;
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
@@ -54,15 +56,27 @@ public:
   void Assign(const TFont& source) { *this = source; }
 
   // The toolkit's font for these attributes (colour aside); built once and kept until they change.
+  // Copies of a font share it, and share the metrics and laid-out texts below, until an attribute
+  // of one of them changes.
   const QFont& QtFont() const;
+  // Platform side. Ascent and height of the font in pixels (fonts are sized in pixels, so these do
+  // not depend on the device's resolution).
+  int Ascent() const;
+  int LineHeight() const;
+  // The text shaped in this font, kept for the next call; a few thousand texts are kept per font,
+  // the least recently used dropped first.
+  const TLaidOutText& LaidOut(const std::string& text) const;
 
 private:
+  struct TShared;
+  static const std::shared_ptr<TShared>& DefaultShared();
+
   std::string FName;
   int FHeight;
   TColor FColor = clBlack;
   TFontStyles FStyle;
   TFontCharset FCharset = DEFAULT_CHARSET;
-  mutable std::shared_ptr<const QFont> FQtFont;
+  std::shared_ptr<TShared> FShared; // the toolkit side, made anew when an attribute changes
 };
 
 // The face that a new font gets: the toolkit's default sans-serif face.
