@@ -5,6 +5,7 @@
 #include "QtBridge.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QIcon>
 #include <QMessageBox>
 
@@ -13,6 +14,9 @@ TApplication* Application = nullptr;
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
   if (!QCoreApplication::instance()) FQApplication = std::make_unique<QApplication>(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  // The system has no face of this name and no alias for it, and would fall back to its default
+  // face, which is much wider; the Arial-metric face comes far closer to its widths.
+  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
   Application = this;
 }
 

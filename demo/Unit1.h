@@ -1,0 +1,64 @@
+#pragma once
+#include "BitBtn.h"
+#include "CheckBox.h"
+#include "ColorBox.h"
+#include "Edit.h"
+#include "Form.h"
+#include "Image.h"
+#include "Label.h"
+#include "Panel.h"
+#include "Scribolant.h"
+#include "SpeedButton.h"
+#include "SpinEdit.h"
+
+// The web address that the windows show.
+extern const char* const WebAddress;
+
+// The main window: the picture with the caption component on it, the tool bar and the buttons
+// that drive the component's caption operations and open the other two windows.
+class TForm1 : public TForm {
+public:
+  explicit TForm1(TComponent* Owner);
+
+  TImage* Image1;
+  TLabel* Label3;
+  TLabel* Label6;
+  TLabel* Label1;
+  TLabel* Label9;
+  TPanel* Panel1;
+  TSpeedButton* SelectBtn;
+  TSpeedButton* SpeedButton1;
+  TSpeedButton* SpeedButton7;
+  TLabel* Label2;
+  TLabel* Label7;
+  TLabel* Label8;
+  TCheckBox* CheckBox1;
+  TColorBox* ColorBox1;
+  TEdit* Edit1;
+  TSpinEdit* SpinEdit1;
+  TBitBtn* BitBtn2;
+  TBitBtn* BitBtn3;
+  TBitBtn* BitBtn1;
+  TBitBtn* BitBtn4;
+  TBitBtn* BitBtn5;
+  TBitBtn* BitBtn6;
+  TBitBtn* BitBtn7;
+  TMyScribolant* MyScribolant1;
+
+  void FormCreate(TObject* Sender);
+  void SelectBtnClick(TObject* Sender);
+  void SpeedButton7Click(TObject* Sender);
+  void SpeedButton1Click(TObject* Sender);
+  void Edit1Change(TObject* Sender);
+  void ColorBox1Change(TObject* Sender);
+  void SpinEdit1Change(TObject* Sender);
+  void CheckBox1Click(TObject* Sender);
+  void BitBtn1Click(TObject* Sender);
+  void BitBtn4Click(TObject* Sender);
+  void BitBtn5Click(TObject* Sender);
+  void BitBtn6Click(TObject* Sender);
+  void BitBtn3Click(TObject* Sender);
+  void BitBtn7Click(TObject* Sender);
+};
+
+extern TForm1* Form1;
