@@ -5,10 +5,12 @@ Run with the system Python (/usr/bin/python3), which has pyatspi. The program is
 its process id. Commands (each waits up to TIMEOUT seconds for what it looks for):
 
   ready PID TIMEOUT              the program has registered and shows a window
-  extents PID TIMEOUT NAME...    one line per control: NAME X Y WIDTH HEIGHT (screen pixels)
+  extents PID TIMEOUT NAME...    one line per control: NAME X Y WIDTH HEIGHT (screen pixels);
+                                 NAME may list other names it goes by: NAME|OTHER
   dialog PID TIMEOUT             a shown dialog or alert: its title, then one line per
                                  non-empty label text, as JSON {"title":..., "labels":[...]}
   nodialog PID TIMEOUT           no dialog or alert is shown any more
+  dump PID TIMEOUT               the shown windows' accessible trees: role, name, extents
 
 Exit status 0 on success, 1 when the time runs out, 2 on a usage error.
 """
@@ -86,19 +88,22 @@ def ready(pid):
     return True if app is not None and windows(app) else None
 
 
-def extents(pid, names):
+def extents(pid, wanted):
+    """wanted: one entry per control, "NAME" or "NAME|OTHER|...", the names it may go by;
+    the first name is the one printed."""
     app = app_of(pid)
     if app is None:
         return None
     found = {}
     for w in windows(app):
         for acc in walk(w):
-            if acc.name in names and acc.name not in found and showing(acc):
-                found[acc.name] = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    if len(found) < len(names):
+            for entry in wanted:
+                if entry not in found and acc.name in entry.split("|") and showing(acc):
+                    found[entry] = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if len(found) < len(wanted):
         return None
-    return "\n".join("%s %d %d %d %d" % (n, found[n].x, found[n].y, found[n].width, found[n].height)
-                     for n in names)
+    return "\n".join("%s %d %d %d %d" % (e.split("|")[0], found[e].x, found[e].y,
+                                          found[e].width, found[e].height) for e in wanted)
 
 
 def dialog(pid):
@@ -121,6 +126,26 @@ def nodialog(pid):
     return None if any(w.getRole() in DIALOG_ROLES for w in windows(app)) else True
 
 
+def dump(pid):
+    app = app_of(pid)
+    if app is None:
+        return None
+    lines = []
+
+    def visit(acc, depth):
+        e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        lines.append("%s%s %r %d,%d %dx%d%s" % ("  " * depth, acc.getRoleName(), acc.name,
+                                              e.x, e.y, e.width, e.height,
+                                              "" if showing(acc) else " (hidden)"))
+        for i in range(acc.childCount):
+            child = acc.getChildAtIndex(i)
+            if child is not None:
+                visit(child, depth + 1)
+    for w in windows(app):
+        visit(w, 0)
+    return "\n".join(lines)
+
+
 def main(argv):
     if len(argv) < 4:
         print(__doc__, file=sys.stderr)
@@ -130,6 +155,8 @@ def main(argv):
         result = poll(timeout, lambda: ready(pid))
     elif command == "extents" and len(argv) > 4:
         result = poll(timeout, lambda: extents(pid, argv[4:]))
+    elif command == "dump":
+        result = poll(timeout, lambda: dump(pid))
     elif command == "dialog":
         result = poll(timeout, lambda: dialog(pid))
     elif command == "nodialog":

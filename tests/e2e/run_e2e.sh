@@ -58,16 +58,22 @@ atspi ready 30 >/dev/null || fail "the program did not register with the accessi
 read -r OX OY < <(window_origin "$W")
 say "main window $W at $OX,$OY"
 
-# Where the controls are, from their accessible names, in window pixels.
+# The controls used, found by their accessible names (a control may go by its own name or a
+# readable one), and where the window's layout puts them, in client pixels.
+declare -A LAYOUT=(
+  [Image1]="40,128 300x225" [SelectBtn]="43,39 30x30" [SpeedButton7]="72,39 30x30"
+  [BitBtn1]="64,360 129x33" [BitBtn2]="360,264 113x41"
+)
+controls=$(atspi extents 20 "Image1|Picture" "SelectBtn|Select" "SpeedButton7|Text" \
+  "BitBtn1|GetSelectedText" "BitBtn2|Close") ||
+  fail "controls not found by their accessible names ($(atspi dump 5 | tr '\n' ';'))"
 declare -A X Y WD HT
-controls=$(atspi extents 20 Image1 SelectBtn SpeedButton7 BitBtn1 BitBtn2) ||
-  fail "controls not found by their accessible names"
 while read -r name x y w h; do
   X[$name]=$(( x - OX )) Y[$name]=$(( y - OY )) WD[$name]=$w HT[$name]=$h
+  [ "${X[$name]},${Y[$name]} ${w}x$h" = "${LAYOUT[$name]}" ] ||
+    fail "$name is at ${X[$name]},${Y[$name]} ${w}x$h, not at ${LAYOUT[$name]}"
 done <<<"$controls"
 centre() { echo $(( X[$1] + WD[$1] / 2 )) $(( Y[$1] + HT[$1] / 2 )); }
-[ "${X[Image1]},${Y[Image1]} ${WD[Image1]}x${HT[Image1]}" = "40,128 300x225" ] ||
-  fail "Image1 is at ${X[Image1]},${Y[Image1]} ${WD[Image1]}x${HT[Image1]}, not at 40,128 300x225"
 IX=40 IY=128 PIC=300x225+40+128
 
 # in_range NAME VALUE LOW HIGH: VALUE lies in LOW..HIGH.
@@ -110,7 +116,7 @@ read -r cx cy < <(centre SpeedButton7)
 click "$W" "$cx" "$cy"
 P0X=24 P0Y=30 EX=114 EY=62
 drag "$W" $(( IX + P0X )) $(( IY + P0Y )) $(( IX + EX )) $(( IY + EY )) 4 hold
-expect_change "rubber band" base.png banding.png $P0X $P0Y $EX $EY 1
+expect_change "rubber band" base.png banding.png $P0X $P0Y $EX $EY 0
 release
 settle "$W" placed.png "$PIC" 10 differs placed.png banding.png ||
   fail "the picture did not change at the release"
@@ -128,7 +134,13 @@ for corner in "$L $T" "$(( R - 1 )) $T" "$L $(( B - 1 ))" "$(( R - 1 )) $(( B - 
   [ "$(pixel placed.png "$1" "$2")" != "$(pixel base.png "$1" "$2")" ] ||
     fail "no handle at the corner $1,$2 of the caption"
 done
-YELLOW_PLACED=$(count_colour placed.png "${CW}x${CH}+${P0X}+${P0Y}" "$YELLOW" 10%)
+# yellow FILE X Y: the pixels in exactly the caption's colour in its text box at (X, Y), less
+# those that the picture there has already.
+yellow() {
+  local g="${CW}x${CH}+$2+$3"
+  echo $(( $(count_colour "$1" "$g" "$YELLOW" 0%) - $(count_colour base.png "$g" "$YELLOW" 0%) ))
+}
+YELLOW_PLACED=$(yellow placed.png $P0X $P0Y)
 in_range "yellow pixels of the caption" "$YELLOW_PLACED" 100 $(( CW * CH ))
 
 # 3. Select tool. A drag from the middle of the caption shows its outline at the pointer (the
@@ -140,16 +152,16 @@ DX=-12 DY=$(( CH + 60 ))
 MX=$(( P0X + CW / 2 )) MY=$(( P0Y + CH / 2 ))
 drag "$W" $(( IX + MX )) $(( IY + MY )) $(( IX + MX + DX )) $(( IY + MY + DY )) 5 hold
 expect_change "caption with its moving outline" base.png moving.png \
-  $(( L < P0X + DX ? L : P0X + DX )) $T $R $(( P0Y + DY + CH )) 1
+  $(( L < P0X + DX ? L : P0X + DX )) $T $R $(( P0Y + DY + CH )) 0
 release
 expect_change "moved caption" base.png moved.png $(( L + DX )) $(( T + DY )) $(( R + DX )) $(( B + DY )) 0
 OLD="$(( R - L ))x$(( B - T ))+$L+$T"
 convert base.png -crop "$OLD" +repage png24:old-base.png
 convert moved.png -crop "$OLD" +repage png24:old-moved.png
 same old-base.png old-moved.png || fail "the caption's old place does not show the original picture"
-YELLOW_MOVED=$(count_colour moved.png "${CW}x${CH}+$(( P0X + DX ))+$(( P0Y + DY ))" "$YELLOW" 10%)
-in_range "yellow pixels of the moved caption" "$YELLOW_MOVED" \
-  $(( YELLOW_PLACED * 8 / 10 )) $(( YELLOW_PLACED * 12 / 10 ))
+# Inside the letters the text is its colour whatever lies beneath: as many such pixels as before.
+YELLOW_MOVED=$(yellow moved.png $(( P0X + DX )) $(( P0Y + DY )))
+in_range "yellow pixels of the moved caption" "$YELLOW_MOVED" "$YELLOW_PLACED" "$YELLOW_PLACED"
 say "caption moved by $DX,$DY"
 
 if [ -n "$screenshot" ]; then
