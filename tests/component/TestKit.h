@@ -1,0 +1,103 @@
+#pragma once
+// What the component tests share: a fixture that resets the process-wide drawing settings, a
+// component with its press logic exposed, pictures to attach, and a reference painter that renders
+// what the picture must look like without using the component's drawing code.
+#include "Scribolant.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+// Resets HotColor, ShadowColor and ShadowOn before and after every test.
+class SettingsReset : public testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+// The component with its press, drag and release logic callable directly.
+class TTestScribolant : public TMyScribolant {
+public:
+  using TMyScribolant::TMyScribolant;
+  using TMyScribolant::HandleMouseDown;
+  using TMyScribolant::HandleMouseMove;
+  using TMyScribolant::HandleMouseUp;
+  using TMyScribolant::ShowPosition;
+};
+
+// A picture in which every pixel differs from its neighbours, so that any misplaced pixel shows.
+QImage Gradient(int w, int h);
+// An image control of w x h holding a bitmap picture with the gradient.
+std::unique_ptr<TImage> MakeImage(int w, int h);
+// A copy of the pixels of the image's picture bitmap.
+QImage PictureOf(TImage* image);
+
+TFont MakeFont(int height, TColor color, const std::string& name = DefaultFontName);
+
+// A caption placed directly: given points, font and caption, on the component's image canvas.
+TMyText* AddCaption(TMyScribolant& c, const std::string& text, TPoint p0, TPoint p1,
+                    const TFont& font);
+
+// Size of a Latin-1 text in a font, measured by the toolkit alone on the given surface.
+int RefTextWidth(const TFont& font, const std::string& text, const QImage& surface);
+int RefTextHeight(const TFont& font, const QImage& surface);
+
+// Reference painting, each by its own pixel rule.
+// The outline (pen width pw, no fill) of the rectangle with corners (l, t) and (r, b), xor colour.
+void RefXorFrame(QImage& img, int l, int t, int r, int b, int pw, TColor color);
+// A filled square [c - hs, c + hs) in both directions, not-xor colour.
+void RefNotXorSquare(QImage& img, TPoint c, int hs, TColor color);
+// The four handle squares of the box p0, p1.
+void RefHandles(QImage& img, TPoint p0, TPoint p1, int hs, TColor hot);
+// Text with its top-left corner at (x, y), antialiased by the toolkit as a canvas draws it.
+void RefText(QImage& img, const TFont& font, TColor color, int x, int y, const std::string& text);
+// The snapshot, then every caption of the component from the last index down to 0: shadow when
+// ShadowOn, text, handles when selected.
+QImage RefScene(const QImage& snapshot, const TMyScribolant& c);
+
+// Whole-image comparison with the first differing pixel in the message.
+testing::AssertionResult SameImage(const QImage& actual, const QImage& expected);
+
+constexpr int kNone = -1;       // CurrentShape is none
+constexpr int kUnfinished = -2; // CurrentShape is an object outside Shapes
+
+// Two captions: A at index 0, B at index 1, B selected and current; the select tool.
+class TwoCaptions : public SettingsReset {
+public:
+  void SetUp() override {
+    SettingsReset::SetUp();
+    image = MakeImage(200, 120);
+    c.SetLabelXY(&label);
+    c.SetShapeTool(SpSelecting);
+    c.SetAComponent(image.get());
+    AddCaption(c, "Alpha", Point(10, 10), Point(70, 26), MakeFont(-14, clYellow));
+    B = AddCaption(c, "Beta", Point(100, 60), Point(150, 76), MakeFont(-11, clBlue));
+    B->Selected = true;
+    c.CurrentShape = B;
+    c.RedrawAll();
+  }
+  void Down(int x, int y, TMouseButton b = mbLeft, TShiftState s = {}) { c.HandleMouseDown(b, s, x, y); }
+  void Move(int x, int y) { c.HandleMouseMove({ssLeft}, x, y); }
+  void Up(int x, int y, TMouseButton b = mbLeft) { c.HandleMouseUp(b, {}, x, y); }
+  // A select-tool click on empty space: nothing selected afterwards.
+  void Deselect() {
+    Down(190, 110);
+    Up(190, 110);
+  }
+  TMyShape* Shape(int i) { return c.Shapes[std::size_t(i)].get(); }
+  QImage Pixels() { return PictureOf(image.get()); }
+  QImage Snapshot() { return c.GetTImage()->Pixels().copy(); }
+  void Handles(QImage& img, TMyShape* s) { RefHandles(img, s->GetPoint(0), s->GetPoint(1), 4, HotColor); }
+  int CurrentIndex() {
+    if (!c.CurrentShape) return kNone;
+    for (int i = 0; i < c.ShapeCount(); ++i)
+      if (Shape(i) == c.CurrentShape) return i;
+    return kUnfinished;
+  }
+
+  std::unique_ptr<TImage> image;
+  TLabel label{nullptr};
+  TTestScribolant c{nullptr};
+  TMyText* B = nullptr;
+};
