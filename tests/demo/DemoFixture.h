@@ -1,0 +1,34 @@
+#pragma once
+#include "Application.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+
+#include <QImage>
+#include <QPoint>
+#include <gtest/gtest.h>
+#include <memory>
+
+// The program's three windows, created as the program creates them, with the main window shown
+// and active. Each test gets new windows.
+class DemoWindows : public testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A left click in the middle of the control, through the toolkit.
+  static void Click(TControl* control);
+  // Press at `from`, two moves, release at `to`, in the picture's pixels.
+  static void DragOnPicture(QPoint from, QPoint to);
+  // Chooses the text tool and places a caption with its top-left corner at `at`.
+  static void PlaceCaption(QPoint at);
+  // Chooses the select tool and presses and releases on `at`.
+  static void PickAt(QPoint at);
+
+  // The image control's picture as it is now, and the picture stored with the program.
+  static QImage Picture();
+  static QImage StoredPicture();
+
+private:
+  std::unique_ptr<TApplication> FApplication;
+};
