@@ -6,7 +6,6 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QTextLayout>
 #include <cmath>
 #include <list>
 #include <string_view>
@@ -25,12 +24,7 @@ constexpr int PixelsPerInch = 96;
 // How many laid-out texts a font keeps: enough for every caption of a crowded picture, little
 // memory (a few hundred bytes each).
 constexpr std::size_t LaidOutTextsKept = 4096;
-
-bool CacheOn = true;
 } // namespace
-
-void SetTextLayoutCache(bool on) { CacheOn = on; }
-bool TextLayoutCache() { return CacheOn; }
 
 // What the toolkit makes of one set of attributes. Copies of a font share it; changing an
 // attribute gives the font a new one, so nothing kept here is ever stale.
@@ -42,6 +36,7 @@ struct TFont::TShared {
   using Entry = std::pair<const std::string, TLaidOutText>;
   std::list<Entry> Texts;
   std::unordered_map<std::string_view, std::list<Entry>::iterator> Index;
+  TGlyphMasks Masks; // of every glyph drawn from these texts
 };
 
 // Every default font has the same attributes, so they all share one toolkit side. It is never
@@ -121,26 +116,7 @@ const TLaidOutText& TFont::LaidOut(const std::string& text) const {
     shared.Texts.splice(shared.Texts.begin(), shared.Texts, found->second);
     return found->second->second;
   }
-  // Shape the text as one line, as QPainter::drawText does, and keep its glyph runs with their
-  // positions moved from the line's top to its baseline.
-  const QFont& font = QtFont();
-  const QString s = ToQString(text);
-  TLaidOutText laid;
-  QTextLayout layout(s, font);
-  layout.setCacheEnabled(false);
-  layout.beginLayout();
-  const QTextLine line = layout.createLine();
-  layout.endLayout();
-  const qreal baseline = line.isValid() ? line.ascent() : 0;
-  laid.Runs = layout.glyphRuns();
-  for (QGlyphRun& run : laid.Runs) {
-    QList<QPointF> positions = run.positions();
-    for (QPointF& p : positions) p.ry() -= baseline;
-    run.setPositions(positions);
-    run.setBoundingRect(run.boundingRect().translated(0, -baseline));
-  }
-  laid.Width = QFontMetrics(font).horizontalAdvance(s);
-
+  TLaidOutText laid = LayOut(QtFont(), ToQString(text), shared.Masks);
   if (shared.Texts.size() >= LaidOutTextsKept) {
     shared.Index.erase(shared.Texts.back().first);
     shared.Texts.pop_back();
