@@ -1,0 +1,220 @@
+#include "InteractionModel.h"
+
+#include <algorithm>
+
+namespace {
+TPoint PointOf(const TModelShape& s, int i) {
+  return i < int(s.Points.size()) ? s.Points[std::size_t(i)] : TPoint{};
+}
+TRect Box(const TModelShape& s) {
+  const TPoint a = PointOf(s, 0), b = PointOf(s, 1);
+  return Rect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y));
+}
+bool Inside(const TRect& r, TPoint p) {
+  return r.Left <= p.X && p.X < r.Right && r.Top <= p.Y && p.Y < r.Bottom;
+}
+} // namespace
+
+TInteractionModel::TInteractionModel(const QImage& picture)
+    : Snapshot(picture.copy()), Canvas(picture.copy()) {}
+
+void TInteractionModel::RedrawAll() {
+  std::vector<TRefCaption> captions;
+  for (const auto& s : Shapes)
+    captions.push_back({PointOf(*s, 0), PointOf(*s, 1), s->Caption, s->Font, s->Selected});
+  Canvas = RenderPicture(Snapshot, captions, Settings);
+}
+
+void TInteractionModel::DrawHandles(const TModelShape& s) {
+  NotXorHandles(Canvas, PointOf(s, 0), PointOf(s, 1), Settings.HotColor);
+}
+
+void TInteractionModel::Select(TModelShape& s) {
+  if (s.Selected) return;
+  s.Selected = true;
+  DrawHandles(s);
+}
+
+void TInteractionModel::Deselect(TModelShape& s) {
+  if (!s.Selected) return;
+  s.Selected = false;
+  DrawHandles(s);
+}
+
+bool TInteractionModel::HitTest(TModelShape& s, TPoint p) {
+  const bool hit = Inside(Box(s), p);
+  if (hit) Select(s);
+  else Deselect(s);
+  return hit;
+}
+
+bool TInteractionModel::OnHandle(const TModelShape& s, TPoint p) const {
+  const TPoint p0 = PointOf(s, 0), p1 = PointOf(s, 1);
+  for (TPoint c : {p0, Point(p1.X, p0.Y), p1, Point(p0.X, p1.Y)}) {
+    const int h = RefHandleSize;
+    if (Inside(Rect(c.X - h, c.Y - h, c.X + h, c.Y + h), p)) return true;
+  }
+  return false;
+}
+
+void TInteractionModel::Outline(const TModelShape& s) {
+  switch (Mode) {
+  case amCreate: XorOutline(Canvas, Start, CurrentPoint, s.PenWidth); break;
+  case amMove: {
+    const int dx = CurrentPoint.X - Start.X, dy = CurrentPoint.Y - Start.Y;
+    const TPoint p0 = PointOf(s, 0), p1 = PointOf(s, 1);
+    XorOutline(Canvas, Point(p0.X + dx, p0.Y + dy), Point(p1.X + dx, p1.Y + dy), s.PenWidth);
+    break;
+  }
+  default: break; // a caption draws no resize outline
+  }
+}
+
+void TInteractionModel::MouseDown(TMouseButton button, int x, int y) {
+  if (button != mbLeft) return;
+  Start = CurrentPoint = Point(x, y);
+  if (Mode == amCreate) {
+    if (Current) Deselect(*Current);
+    auto shape = std::make_unique<TModelShape>();
+    shape->Points.push_back(Start);
+    shape->Font = Font;
+    shape->PenWidth = PenWidth;
+    Current = shape.get();
+    Unfinished = std::move(shape);
+    PressState = 9;
+    return;
+  }
+  if (Mode != amSelect) return;
+  PressState = 9;
+  if (Current && Current->Selected && OnHandle(*Current, Start)) {
+    Mode = amResize;
+    return;
+  }
+  TModelShape* hit = nullptr;
+  for (int i = int(Shapes.size()) - 1; i >= 0 && !hit; --i)
+    if (HitTest(*Shapes[std::size_t(i)], Start)) hit = Shapes[std::size_t(i)].get();
+  if (!hit) return;
+  Mode = amMove;
+  Select(*hit);
+  if (hit != Current) {
+    if (Current) Deselect(*Current);
+    Current = hit;
+  }
+}
+
+void TInteractionModel::MouseMove(int x, int y) {
+  Label = "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+  if (PressState != 9) return;
+  if (Mode != amCreate && Mode != amMove && Mode != amResize) return;
+  // A press that began as a pick and was switched to the text tool outlines nothing; nor does a
+  // drag whose caption was deleted.
+  const TModelShape* shape = Current;
+  if (Mode == amCreate && shape != Unfinished.get()) shape = nullptr;
+  if (shape) Outline(*shape);
+  CurrentPoint = Point(x, y);
+  if (shape) Outline(*shape);
+}
+
+void TInteractionModel::MouseUp(int x, int y) {
+  CurrentPoint = Point(x, y);
+  if (PressState == 9) {
+    if (Mode == amCreate) {
+      if (Current && Current == Unfinished.get()) {
+        TModelShape& s = *Current;
+        s.Caption = Text.substr(0, 50);
+        // Measured in the component's font as it is now; the box starts at the caption's point.
+        const TPoint p0 = s.Points[0];
+        CurrentPoint = Point(p0.X + RefTextWidth(Font, s.Caption), p0.Y + RefTextHeight(Font));
+        s.Points.push_back(CurrentPoint);
+        Select(s);
+        Shapes.push_back(std::move(Unfinished));
+      }
+      RedrawAll();
+    } else if (Mode == amResize || Mode == amMove) {
+      if (Mode == amMove && Current)
+        for (TPoint& p : Current->Points) {
+          p.X += CurrentPoint.X - Start.X;
+          p.Y += CurrentPoint.Y - Start.Y;
+        }
+      Mode = amSelect;
+      RedrawAll();
+    }
+  }
+  PressState = 0;
+}
+
+void TInteractionModel::SetShapeTool(TDrawTool tool) { Mode = tool == SpText ? amCreate : amSelect; }
+
+void TInteractionModel::SetText(const std::string& text) {
+  Text = text;
+  RedrawAll();
+}
+
+void TInteractionModel::SetShadow(bool on) {
+  Settings.ShadowOn = on;
+  RedrawAll();
+}
+
+int TInteractionModel::SelectedIndex() const {
+  int result = -1;
+  for (std::size_t i = 0; i < Shapes.size(); ++i)
+    if (Shapes[i]->Selected) result = int(i);
+  return result;
+}
+
+int TInteractionModel::IndexOf(const TModelShape* shape) const {
+  for (std::size_t i = 0; i < Shapes.size(); ++i)
+    if (Shapes[i].get() == shape) return int(i);
+  return -1;
+}
+
+TRect TInteractionModel::BoxOf(int index) const { return Box(*Shapes[std::size_t(index)]); }
+
+bool TInteractionModel::DeleteShape(int index) {
+  if (index < 0 || index >= int(Shapes.size())) return false;
+  if (Shapes[std::size_t(index)].get() == Current) Current = nullptr;
+  Shapes.erase(Shapes.begin() + index);
+  RedrawAll();
+  return true;
+}
+
+bool TInteractionModel::DeleteSelected() {
+  const bool removed = DeleteShape(SelectedIndex());
+  RedrawAll();
+  return removed;
+}
+
+std::string TInteractionModel::GetSelectedText() const {
+  const int i = SelectedIndex();
+  return i < 0 ? std::string() : Shapes[std::size_t(i)]->Caption;
+}
+
+std::string TInteractionModel::GetShapeText(int index) const {
+  if (index < 0 || index >= int(Shapes.size())) return {};
+  return Shapes[std::size_t(index)]->Caption;
+}
+
+void TInteractionModel::FitBox(TModelShape& s) {
+  const TPoint p0 = s.Points[0];
+  s.Points[1] = Point(p0.X + RefTextWidth(s.Font, s.Caption), p0.Y + RefTextHeight(s.Font));
+}
+
+bool TInteractionModel::SetSelectedText(const std::string& text) {
+  const int i = SelectedIndex();
+  if (i < 0) return false;
+  TModelShape& s = *Shapes[std::size_t(i)];
+  s.Caption = text.substr(0, 50);
+  FitBox(s);
+  RedrawAll();
+  return true;
+}
+
+bool TInteractionModel::SetShapeText(int index, const std::string& text) {
+  if (index < 0 || index >= int(Shapes.size())) return false;
+  TModelShape& s = *Shapes[std::size_t(index)];
+  s.Caption = text.substr(0, 50);
+  // Measured in the caption's own font, so that its box fits the text it shows.
+  FitBox(s);
+  RedrawAll();
+  return true;
+}

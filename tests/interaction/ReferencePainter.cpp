@@ -1,0 +1,109 @@
+#include "ReferencePainter.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QString>
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+QRgb RefRgb(TColor color) {
+  return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+namespace {
+QString Latin1(const std::string& text) {
+  return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+// Flips the given bits of every pixel of [l, r) x [t, b) clipped to the image for which `covered`
+// holds.
+template <class Covered>
+void FlipPixels(QImage& image, int l, int t, int r, int b, QRgb bits, Covered covered) {
+  const int x0 = std::max(l, 0), x1 = std::min(r, image.width());
+  const int y0 = std::max(t, 0), y1 = std::min(b, image.height());
+  for (int y = y0; y < y1; ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = x0; x < x1; ++x)
+      if (covered(x, y)) row[x] ^= bits;
+  }
+}
+} // namespace
+
+void XorOutline(QImage& image, TPoint a, TPoint b, int penWidth) {
+  const int l = std::min(a.X, b.X), r = std::max(a.X, b.X);
+  const int t = std::min(a.Y, b.Y), btm = std::max(a.Y, b.Y);
+  const int w = penWidth;
+  FlipPixels(image, l, t, r, btm, RefRgb(clRed) & 0xFFFFFF, [&](int x, int y) {
+    return x < l + w || x >= r - w || y < t + w || y >= btm - w;
+  });
+}
+
+void NotXorHandle(QImage& image, TPoint c, TColor hot) {
+  const int s = RefHandleSize;
+  FlipPixels(image, c.X - s, c.Y - s, c.X + s, c.Y + s, ~RefRgb(hot) & 0xFFFFFF,
+             [](int, int) { return true; });
+}
+
+void NotXorHandles(QImage& image, TPoint p0, TPoint p1, TColor hot) {
+  NotXorHandle(image, p0, hot);
+  NotXorHandle(image, p1, hot);
+  NotXorHandle(image, Point(p1.X, p0.Y), hot);
+  NotXorHandle(image, Point(p0.X, p1.Y), hot);
+}
+
+void PaintCaptionText(QImage& image, const TRefCaption& caption, const TRefSettings& settings) {
+  if (caption.Text.empty()) return;
+  const QString text = Latin1(caption.Text);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setFont(caption.Font.QtFont());
+  const int ascent = p.fontMetrics().ascent();
+  if (settings.ShadowOn) {
+    p.setPen(QColor::fromRgb(RefRgb(settings.ShadowColor)));
+    p.drawText(QPoint(caption.P0.X + 1, caption.P0.Y + 1 + ascent), text);
+  }
+  p.setPen(QColor::fromRgb(RefRgb(caption.Font.Color())));
+  p.drawText(QPoint(caption.P0.X, caption.P0.Y + ascent), text);
+}
+
+QImage RenderPicture(const QImage& snapshot, const std::vector<TRefCaption>& captions,
+                     const TRefSettings& settings) {
+  QImage picture = snapshot.copy();
+  for (auto it = captions.rbegin(); it != captions.rend(); ++it) {
+    PaintCaptionText(picture, *it, settings);
+    if (it->Selected) NotXorHandles(picture, it->P0, it->P1, settings.HotColor);
+  }
+  return picture;
+}
+
+int RefTextWidth(const TFont& font, const std::string& text) {
+  return QFontMetrics(font.QtFont()).horizontalAdvance(Latin1(text));
+}
+
+int RefTextHeight(const TFont& font) { return QFontMetrics(font.QtFont()).height(); }
+
+std::string DescribeDifference(const QImage& actual, const QImage& expected) {
+  if (actual.size() != expected.size())
+    return "size " + std::to_string(actual.width()) + "x" + std::to_string(actual.height()) +
+           " instead of " + std::to_string(expected.width()) + "x" +
+           std::to_string(expected.height());
+  const QImage a = actual.convertToFormat(QImage::Format_RGB32);
+  const QImage e = expected.convertToFormat(QImage::Format_RGB32);
+  long count = 0;
+  int fx = -1, fy = -1;
+  for (int y = 0; y < a.height(); ++y) {
+    const QRgb* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    const QRgb* re = reinterpret_cast<const QRgb*>(e.constScanLine(y));
+    if (std::memcmp(ra, re, std::size_t(a.width()) * 4) == 0) continue;
+    for (int x = 0; x < a.width(); ++x)
+      if (ra[x] != re[x]) {
+        if (count++ == 0) fx = x, fy = y;
+      }
+  }
+  if (count == 0) return "";
+  std::ostringstream out;
+  out << count << " pixels differ, the first at (" << fx << "," << fy << "): " << std::hex
+      << a.pixel(fx, fy) << " instead of " << e.pixel(fx, fy);
+  return out.str();
+}

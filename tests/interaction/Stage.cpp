@@ -1,0 +1,47 @@
+#include "Stage.h"
+
+#include "Bitmap.h"
+#include "DetailedPicture.h"
+#include "DrawSettings.h"
+
+#include <QTest>
+#include <QWidget>
+
+void THostHandlers::Record(THostCall call) {
+  if (KeepCanvas && Image) call.CanvasSeen = Image->Picture()->Bitmap()->Pixels().copy();
+  Calls.push_back(std::move(call));
+}
+
+TStage::TStage(bool keepCanvasInCalls) : Picture(DetailedPicture(300, 225)) {
+
+  Image = std::make_unique<TImage>(nullptr);
+  Image->SetBounds(0, 0, 300, 225);
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(300, 225);
+  bitmap->Pixels() = Picture.copy();
+  Image->Picture()->SetGraphic(std::move(bitmap));
+  Host.Image = Image.get();
+  Host.KeepCanvas = keepCanvasInCalls;
+  Image->SetOnMouseDown(TMouseEvent(&Host, &THostHandlers::Down));
+  Image->SetOnMouseUp(TMouseEvent(&Host, &THostHandlers::Up));
+  Image->SetOnMouseMove(TMouseMoveEvent(&Host, &THostHandlers::Move));
+  Image->Handle()->show();
+  if (!QTest::qWaitForWindowExposed(Image->Handle())) qWarning("the image was never shown");
+
+  Label = std::make_unique<TLabel>(nullptr);
+  Component = std::make_unique<TMyScribolant>(nullptr);
+  // The drawing settings are the process's: every stage starts from the initial ones.
+  Component->SetColorOfHot(clGray);
+  Component->SetColorOfShadow(clBlack);
+  Component->SetShadow(false);
+  Component->SetLabelXY(Label.get());
+  Component->SetAComponent(Image.get());
+}
+
+TStage::~TStage() {
+  Component.reset();
+  Label.reset();
+  Image.reset();
+}
+
+QImage& TStage::Canvas() { return Image->Picture()->Bitmap()->Pixels(); }
