@@ -73,6 +73,8 @@ void AddEntry(QComboBox* w, TColor color, const QString& name) {
 TColorBox::TColorBox(TComponent* owner) : TControl(owner, new QComboBox) {
   QComboBox* w = Widget(this);
   w->setIconSize(QSize(12, 12));
+  // A drop-down list below the box that scrolls, rather than a popup as tall as all the entries.
+  w->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
   w->setMaxVisibleItems(16);
   w->setItemDelegate(new TItemHeightDelegate(this, w));
   for (const NamedColor& c : ListedColors) AddEntry(w, c.color, QString::fromLatin1(c.name));
