@@ -25,6 +25,10 @@ done
 [ -x "$program" ] || { echo "$program is not an executable program" >&2; exit 2; }
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 [ -z "$screenshot" ] || screenshot=$(cd "$(dirname "$screenshot")" && pwd)/$(basename "$screenshot")
+if [ -n "$picture" ]; then
+  [ -r "$picture" ] || { echo "$picture cannot be read" >&2; exit 2; }
+  picture=$(cd "$(dirname "$picture")" && pwd)/$(basename "$picture")
+fi
 [ -z "$artifacts" ] || { mkdir -p "$artifacts" && artifacts=$(cd "$artifacts" && pwd); }
 
 source "$(dirname "$0")/session.sh"
@@ -33,7 +37,7 @@ on_exit() {
   local status=$?
   if [ "$status" -ne 0 ] && [ -n "$SESSION_TMP" ]; then
     echo "---- program output ----" >&2
-    program_log | tail -40 >&2
+    program_log | tail -60 >&2
     if [ -n "$artifacts" ]; then
       rm -rf "$artifacts" && mkdir -p "$artifacts"
       cp "$SESSION_TMP"/*.png "$SESSION_TMP"/*.log "$artifacts"/ 2>/dev/null || true
@@ -105,7 +109,7 @@ pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 # 1. At start: the picture as stored, nothing on it.
 settle "$W" base.png "$PIC" 20 || fail "the picture never settled"
 if [ -n "$picture" ]; then
-  convert "$picture" png24:stored.png
+  convert "$picture" png24:stored.png || fail "cannot read $picture"
   same base.png stored.png || fail "the picture on screen differs from the stored one ($picture)"
 fi
 say "picture shown"

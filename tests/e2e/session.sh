@@ -79,9 +79,13 @@ wm_ready() {
     xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null | grep -q '= 1$'
 }
 
-# program_start PROGRAM ARGS...: starts the program under test with accessibility on.
+# program_start PROGRAM ARGS...: starts the program under test with accessibility on. A
+# sanitizer build checks for leaks at exit too, unless ASAN_OPTIONS says otherwise: the exit
+# status then tells.
 program_start() {
-  QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_AUTO_SCREEN_SCALE_FACTOR=0 \
+  local asan=${ASAN_OPTIONS:-}
+  case $asan in *detect_leaks=*) ;; *) asan=${asan:+$asan:}detect_leaks=1 ;; esac
+  ASAN_OPTIONS=$asan QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_AUTO_SCREEN_SCALE_FACTOR=0 \
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 \
     spawn "$@" >"$SESSION_TMP/program.log" 2>&1
   PROGRAM_PID=$!
