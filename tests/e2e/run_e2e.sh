@@ -24,7 +24,10 @@ done
 [ -n "$program" ] || { echo "usage: $0 PROGRAM [--artifacts DIR] [--screenshot FILE] [--picture FILE]" >&2; exit 2; }
 [ -x "$program" ] || { echo "$program is not an executable program" >&2; exit 2; }
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
-[ -z "$screenshot" ] || screenshot=$(cd "$(dirname "$screenshot")" && pwd)/$(basename "$screenshot")
+if [ -n "$screenshot" ]; then
+  mkdir -p "$(dirname "$screenshot")"
+  screenshot=$(cd "$(dirname "$screenshot")" && pwd)/$(basename "$screenshot")
+fi
 if [ -n "$picture" ]; then
   [ -r "$picture" ] || { echo "$picture cannot be read" >&2; exit 2; }
   picture=$(cd "$(dirname "$picture")" && pwd)/$(basename "$picture")
@@ -172,7 +175,6 @@ if [ -n "$screenshot" ]; then
   frame=$(xwininfo -tree -id "$W" | awk '/Parent window id:/ {print $4}')
   case $frame in 0x*) ;; *) frame=$W ;; esac
   import -window "$frame" "png24:$SESSION_TMP/window.png"
-  mkdir -p "$(dirname "$screenshot")"
   cp "$SESSION_TMP/window.png" "$screenshot"
   say "screenshot written to $screenshot"
 fi
