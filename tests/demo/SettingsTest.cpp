@@ -19,8 +19,9 @@ TEST_F(DemoWindows, EditingTheTextChangesOnlyCaptionsPlacedAfterwards) {
   EXPECT_EQ(c->Text(), "hello");
   EXPECT_EQ(c->GetShapeText(0), "Write text on TImage!");
 
-  // A text longer than 50 characters is cut in the caption, not in the edit box.
-  const std::string longText(70, 'w');
+  // A text longer than 50 characters is cut in the caption, not in the edit box, which has no
+  // length limit.
+  const std::string longText(40000, 'w');
   Form1->Edit1->SetText(longText);
   EXPECT_EQ(Form1->Edit1->Text(), longText);
   EXPECT_EQ(c->Text(), longText);
