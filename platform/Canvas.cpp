@@ -19,8 +19,11 @@ void CombineBand(QImage& image, QRect band, TPenMode mode, QRgb rgb) {
   band = band.intersected(image.rect());
   if (band.isEmpty()) return;
   const int x0 = band.left(), n = band.width();
+  // One detach check for the whole band, not one per row.
+  uchar* const bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
   for (int y = band.top(); y <= band.bottom(); ++y) {
-    QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y)) + x0;
+    QRgb* row = reinterpret_cast<QRgb*>(bits + stride * y) + x0;
     switch (mode) {
     case pmCopy: std::fill(row, row + n, rgb | 0xFF000000u); break;
     case pmXor:
@@ -166,9 +169,20 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
   const std::size_t bytes = std::size_t(dr.width()) * 4;
   const bool opaque = FSurface->format() == QImage::Format_RGB32 ||
                       from.format() == FSurface->format();
+  // The rows' addresses from one detach check each, not one per row.
+  const uchar* const fromBits = from.constBits();
+  uchar* const toBits = FSurface->bits();
+  const qsizetype fromStride = from.bytesPerLine(), toStride = FSurface->bytesPerLine();
+  if (opaque && fromStride == toStride && qsizetype(bytes) == toStride) {
+    // Whole rows on both sides: one copy.
+    std::memcpy(toBits + toStride * dr.top(), fromBits + fromStride * sr.top(),
+                std::size_t(toStride) * std::size_t(dr.height()));
+    Changed();
+    return;
+  }
   for (int row = 0; row < dr.height(); ++row) {
-    const QRgb* src = reinterpret_cast<const QRgb*>(from.constScanLine(sr.top() + row)) + sr.left();
-    QRgb* dst = reinterpret_cast<QRgb*>(FSurface->scanLine(dr.top() + row)) + dr.left();
+    const QRgb* src = reinterpret_cast<const QRgb*>(fromBits + fromStride * (sr.top() + row)) + sr.left();
+    QRgb* dst = reinterpret_cast<QRgb*>(toBits + toStride * (dr.top() + row)) + dr.left();
     if (opaque) {
       std::memcpy(dst, src, bytes);
     } else {
