@@ -13,21 +13,29 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SCRIBOLANT_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SCRIBOLANT_ASAN 1
+#endif
+#endif
+#ifdef SCRIBOLANT_ASAN
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace {
 
 bool Sanitized() {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef SCRIBOLANT_ASAN
   return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return true;
-#endif
 #endif
   const char* env = std::getenv("SCRIBOLANT_SANITIZED");
   return env && std::string(env) == "1";
@@ -225,7 +233,6 @@ private:
   TStage stage;
   TInteractionModel model;
   Qt::MouseButtons held;
-
 };
 
 // Replays steps on a fresh stage: the index of the first step after which something is wrong
@@ -268,11 +275,32 @@ std::vector<TStep> Shrink(std::vector<TStep> steps, std::chrono::seconds budget)
   return steps;
 }
 
+// The run in progress, for the sanitizer's report when it stops the process: no list can be
+// shrunk then, so the seed and the last steps are told.
+struct TRunInProgress {
+  std::uint64_t Seed = 0;
+  const std::vector<TStep>* Steps = nullptr;
+};
+TRunInProgress InProgress;
+
+[[maybe_unused]] void TellRunInProgress() {
+  if (!InProgress.Steps) return;
+  const auto& steps = *InProgress.Steps;
+  std::fprintf(stderr, "random interaction stopped at seed %llu, step %zu; the last steps:\n",
+               static_cast<unsigned long long>(InProgress.Seed), steps.size());
+  for (std::size_t i = steps.size() > 40 ? steps.size() - 40 : 0; i < steps.size(); ++i)
+    std::fprintf(stderr, "  %zu: %s\n", i + 1, Describe(steps[i]).c_str());
+}
+
 // Runs `count` generated steps from the seed; on a failure reports the seed and a short list.
 void RunSeed(std::uint64_t seed, int count) {
   ReportedErrors().clear();
   std::vector<TStep> steps;
   steps.reserve(std::size_t(count) + 4);
+  InProgress = {seed, &steps};
+#ifdef SCRIBOLANT_ASAN
+  __sanitizer_set_death_callback(TellRunInProgress);
+#endif
   TStepGenerator generator(seed);
   TRun run;
   std::string answer;
@@ -282,6 +310,7 @@ void RunSeed(std::uint64_t seed, int count) {
       answer = run.Apply(step);
       if (!answer.empty()) break;
     }
+  InProgress = {};
   if (answer.empty()) return;
   const std::vector<TStep> shortest = Shrink(steps, std::chrono::seconds(Sanitized() ? 60 : 30));
   std::string what;
@@ -291,6 +320,8 @@ void RunSeed(std::uint64_t seed, int count) {
       << "the shortest list found (" << shortest.size() << " steps), which ends with: " << what
       << "\n";
   for (const TStep& s : shortest) out << "  " << Describe(s) << "\n";
+  out << "(SCRIBOLANT_RANDOM_SEED=" << seed << " SCRIBOLANT_RANDOM_STEPS=" << steps.size()
+      << " runs it again)\n";
   ADD_FAILURE() << out.str();
 }
 
@@ -299,10 +330,10 @@ int EnvNumber(const char* name, int otherwise) {
   return v && *v ? std::atoi(v) : otherwise;
 }
 
-// 100,000 steps over four seeds; far fewer under the sanitizers. SCRIBOLANT_RANDOM_SEED and
+// 100,000 steps over four seeds; 20,000 under the sanitizers. SCRIBOLANT_RANDOM_SEED and
 // SCRIBOLANT_RANDOM_STEPS run one seed of one's own choosing instead.
 TEST(RandomInteraction, EveryStepKeepsTheComponentTheModelAndThePictureInAgreement) {
-  const int steps = EnvNumber("SCRIBOLANT_RANDOM_STEPS", Sanitized() ? 2500 : 25000);
+  const int steps = EnvNumber("SCRIBOLANT_RANDOM_STEPS", Sanitized() ? 5000 : 25000);
   if (const int seed = EnvNumber("SCRIBOLANT_RANDOM_SEED", 0)) {
     RunSeed(std::uint64_t(seed), steps);
     return;
