@@ -184,9 +184,10 @@ void TForm::PlaceOnScreen() {
 void TForm::Show() {
   QWidget* w = Handle();
   if (!w) return;
-  if (!w->isVisible()) PlaceOnScreen();
+  const bool wasVisible = w->isVisible();
+  if (!wasVisible) PlaceOnScreen();
   w->show();
-  w->raise();
+  if (wasVisible) w->raise();
   w->activateWindow();
 }
 
