@@ -278,6 +278,19 @@ TEST_F(AttachTest, AnErrorOfTheComponentsOwnLogicIsReportedAndSkipsTheImagesHand
   EXPECT_EQ(rec.calls[0].kind, "up");
 }
 
+TEST_F(AttachTest, TheImagesHandlerMayDetachTheComponentDuringAnEvent) {
+  c.SetShapeTool(SpText);
+  c.SetAComponent(image.get());
+  rec.probe = [&](const Call& call) {
+    if (call.kind == "up") c.SetAComponent(nullptr);
+  };
+  Gesture(*image);
+  EXPECT_EQ(c.AComponent(), nullptr);
+  EXPECT_TRUE(rec.IsOn(*image));
+  EXPECT_EQ(c.ShapeCount(), 1);
+  EXPECT_EQ(rec.calls.size(), 6u);
+}
+
 TEST_F(AttachTest, AnImageWithoutHandlersOfItsOwnRunsOnlyTheComponent) {
   TImage plain(nullptr);
   plain.SetBounds(0, 0, 100, 60);
