@@ -122,7 +122,8 @@ void TInteractionModel::MouseUp(int x, int y) {
       if (Current && Current == Unfinished.get()) {
         TModelShape& s = *Current;
         s.Caption = Text.substr(0, 50);
-        // Measured in the component's font as it is now; the box starts at the caption's point.
+        // Measured in the component's font as it is now. The box starts at the caption's own
+        // point: a pick press made meanwhile (with the tool switched and back) has moved Start.
         const TPoint p0 = s.Points[0];
         CurrentPoint = Point(p0.X + RefTextWidth(Font, s.Caption), p0.Y + RefTextHeight(Font));
         s.Points.push_back(CurrentPoint);
