@@ -95,37 +95,28 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   if (!FSurface || text.empty()) return;
-  // Underlines and strike-outs come out a pixel different from glyph runs than from drawText, so
-  // text in such a font is always drawn afresh.
-  const TFontStyles style = FFont.Style();
-  if (!TextLayoutCache() || style.Contains(fsUnderline) || style.Contains(fsStrikeOut)) {
-    QPainter* p = Painter();
-    p->setFont(FFont.QtFont());
-    const QFontMetrics m = p->fontMetrics();
-    const QString s = ToQString(text);
-    if (FBrush.Style() != bsClear)
-      p->fillRect(QRect(x, y, m.horizontalAdvance(s), m.height()), ToQColor(FBrush.Color()));
-    p->setPen(ToQColor(FFont.Color()));
-    p->drawText(QPoint(x, y + m.ascent()), s);
-    Changed();
-    return;
+  if (TextLayoutCache() && FSurface->format() == QImage::Format_RGB32) {
+    // The font keeps the text laid out from the last time, with the masks of its glyphs: blending
+    // them gives the pixels that drawText gives (checked when the text was laid out).
+    const TLaidOutText& laid = FFont.LaidOut(text);
+    if (laid.Blended) {
+      Flush();
+      if (FBrush.Style() != bsClear)
+        CombineBand(*FSurface, QRect(x, y, laid.Width, FFont.LineHeight()), pmCopy,
+                    ToQRgb(FBrush.Color()));
+      BlendGlyphs(*FSurface, x, y + FFont.Ascent(), laid, ToQRgb(FFont.Color()));
+      Changed();
+      return;
+    }
   }
-  // The font keeps the text shaped from the last time, with the masks of its glyphs: blending them
-  // gives the pixels that drawText gives (checked when the text was laid out). A text that cannot
-  // be blended so is drawn from its kept glyph runs, through the toolkit's own glyph blending.
-  const TLaidOutText& laid = FFont.LaidOut(text);
-  const QRect box(x, y, laid.Width, FFont.LineHeight());
-  if (laid.Blended && FSurface->format() == QImage::Format_RGB32) {
-    Flush();
-    if (FBrush.Style() != bsClear) CombineBand(*FSurface, box, pmCopy, ToQRgb(FBrush.Color()));
-    BlendGlyphs(*FSurface, x, y + FFont.Ascent(), laid, ToQRgb(FFont.Color()));
-  } else {
-    QPainter* p = Painter();
-    if (FBrush.Style() != bsClear) p->fillRect(box, ToQColor(FBrush.Color()));
-    p->setPen(ToQColor(FFont.Color()));
-    const QPointF baseline(x, y + FFont.Ascent());
-    for (const QGlyphRun& run : laid.Runs) p->drawGlyphRun(baseline, run);
-  }
+  QPainter* p = Painter();
+  p->setFont(FFont.QtFont());
+  const QFontMetrics m = p->fontMetrics();
+  const QString s = ToQString(text);
+  if (FBrush.Style() != bsClear)
+    p->fillRect(QRect(x, y, m.horizontalAdvance(s), m.height()), ToQColor(FBrush.Color()));
+  p->setPen(ToQColor(FFont.Color()));
+  p->drawText(QPoint(x, y + m.ascent()), s);
   Changed();
 }
 

@@ -67,10 +67,6 @@ void BlendRow(std::uint32_t* dst, const std::uint8_t* coverage, int n, std::uint
     if (coverage[i]) dst[i] = Blend(dst[i], color, coverage[i]);
 }
 
-void DrawRuns(QPainter& p, QPointF baseline, const QList<QGlyphRun>& runs) {
-  for (const QGlyphRun& run : runs) p.drawGlyphRun(baseline, run);
-}
-
 // A picture with every channel varying, for checking a line's masks against the toolkit.
 QImage CheckPicture(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
@@ -148,59 +144,50 @@ const TGlyphMask* TGlyphMasks::Find(const QRawFont& font, quint32 glyph, QPointF
 
 TLaidOutText LayOut(const QFont& font, const QString& text, TGlyphMasks& masks) {
   TLaidOutText laid;
+  const QFontMetrics metrics(font);
+  laid.Width = metrics.horizontalAdvance(text);
+  // Decorations are not glyphs: a line with them is left to the toolkit.
+  if (font.underline() || font.strikeOut() || font.overline()) return laid;
+
   QTextLayout layout(text, font);
   layout.setCacheEnabled(false);
   layout.beginLayout();
   const QTextLine line = layout.createLine();
   layout.endLayout();
-  const qreal baseline = line.isValid() ? line.ascent() : 0;
-  // Positions from the line's top become positions from its baseline.
-  laid.Runs = layout.glyphRuns();
-  for (QGlyphRun& run : laid.Runs) {
-    QList<QPointF> positions = run.positions();
-    for (QPointF& p : positions) p.ry() -= baseline;
-    run.setPositions(positions);
-    run.setBoundingRect(run.boundingRect().translated(0, -baseline));
-  }
-  const QFontMetrics metrics(font);
-  laid.Width = metrics.horizontalAdvance(text);
-
-  // The glyphs' masks, when the toolkit draws every glyph of the line as plain coverage and
-  // draws no decoration (underline, strike-out) besides.
-  bool blendable = !font.underline() && !font.strikeOut() && !font.overline();
-  for (const QGlyphRun& run : laid.Runs) {
-    if (!blendable) break;
+  if (!line.isValid()) return laid;
+  // Glyph positions come from the line's top; ours are from its baseline.
+  const qreal baseline = line.ascent();
+  for (const QGlyphRun& run : layout.glyphRuns()) {
     const QRawFont face = run.rawFont();
     const QList<quint32> glyphs = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();
-    for (qsizetype i = 0; i < glyphs.size() && blendable; ++i) {
-      const TGlyphMask* mask = masks.Find(face, glyphs[i], positions[i]);
-      if (!mask) blendable = false;
-      else if (mask->Width > 0)
-        laid.Glyphs.push_back({mask, int(std::floor(positions[i].x())) + mask->Left,
-                               int(std::floor(positions[i].y())) + mask->Top});
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+      const QPointF at(positions[i].x(), positions[i].y() - baseline);
+      const TGlyphMask* mask = masks.Find(face, glyphs[i], at);
+      if (!mask) return TLaidOutText{false, {}, laid.Width};
+      if (mask->Width > 0)
+        laid.Glyphs.push_back({mask, int(std::floor(at.x())) + mask->Left,
+                               int(std::floor(at.y())) + mask->Top});
     }
   }
-  if (blendable) {
-    // Check once, on a picture with every channel varying, that the masks give the toolkit's
-    // pixels; if not, the toolkit draws this line.
-    const int pad = metrics.height() + 4;
-    const int w = std::max(1, laid.Width) + 2 * pad, h = metrics.height() + 2 * pad;
-    if (w < 8192) {
-      QImage toolkit = CheckPicture(w, h), ours = toolkit;
-      const QRgb color = qRgb(201, 117, 38);
-      {
-        QPainter p(&toolkit);
-        p.setPen(QColor(color));
-        DrawRuns(p, QPointF(pad, pad + metrics.ascent()), laid.Runs);
-      }
-      laid.Blended = true;
-      BlendGlyphs(ours, pad, pad + metrics.ascent(), laid, color);
-      laid.Blended = ours == toolkit;
-    }
+
+  // Check once, on a picture with every channel varying, that blending the masks gives what
+  // QPainter::drawText gives for this text (a layout can differ from it: a soft hyphen at the end
+  // of a line shows in a layout, not in drawText). If not, the toolkit draws this text.
+  const int pad = metrics.height() + 4;
+  const int w = std::max(1, laid.Width) + 2 * pad, h = metrics.height() + 2 * pad;
+  if (w >= 16384) return TLaidOutText{false, {}, laid.Width};
+  QImage toolkit = CheckPicture(w, h), ours = toolkit;
+  const QRgb color = qRgb(201, 117, 38);
+  {
+    QPainter p(&toolkit);
+    p.setFont(font);
+    p.setPen(QColor(color));
+    p.drawText(QPoint(pad, pad + p.fontMetrics().ascent()), text);
   }
-  if (laid.Blended) laid.Runs.clear();
-  else laid.Glyphs.clear();
+  laid.Blended = true;
+  BlendGlyphs(ours, pad, pad + metrics.ascent(), laid, color);
+  if (ours != toolkit) return TLaidOutText{false, {}, laid.Width};
   laid.Glyphs.shrink_to_fit();
   return laid;
 }

@@ -1,9 +1,7 @@
 #pragma once
 // Platform side: lines of text shaped once in a font and kept with the font (TFont::LaidOut), so
 // that drawing one again costs only the blending of its glyphs. Only TFont and TCanvas use this.
-#include <QGlyphRun>
 #include <QImage>
-#include <QList>
 #include <QRawFont>
 #include <cstdint>
 #include <memory>
@@ -37,15 +35,14 @@ struct TPlacedGlyph {
 };
 
 struct TLaidOutText {
-  // Blended: the line is drawn from its glyphs' masks, which give the toolkit's pixels (checked when
-  // the line was laid out). Otherwise the toolkit draws its glyph runs.
+  // Blended: the line is drawn from its glyphs' masks, which give QPainter::drawText's pixels
+  // (checked when the line was laid out). Otherwise drawText draws it.
   bool Blended = false;
   std::vector<TPlacedGlyph> Glyphs;
-  QList<QGlyphRun> Runs; // positions from the baseline start
-  int Width = 0;         // the advance, as the font's metrics measure the text
+  int Width = 0; // the advance, as the font's metrics measure the text
 };
 
-// Shapes the text as one line, as QPainter::drawText does.
+// Shapes the text as one line and takes its glyphs' masks.
 TLaidOutText LayOut(const QFont& font, const QString& text, TGlyphMasks& masks);
 // Draws the glyphs of a blended line in an opaque colour onto an RGB32 image, the baseline starting
 // at (x, y); what lies outside the image is left out.

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ std::string Difference(const QImage& a, const QImage& b) {
 struct Draw {
   int x, y;
   std::string text;
+  TColor color = clYellow;  // the shadow is black
 };
 
 std::vector<Draw> Corpus() {
@@ -57,6 +59,7 @@ std::vector<Draw> Corpus() {
       {0, 190, everyCharacter.substr(0, 128)},
       {-300, 0, everyCharacter.substr(128)},
       {150, 0, "i"},
+      {100, 20, "soft hyphen at the end\xAD"}, // a layout shows it there, drawText does not
   };
 }
 
@@ -78,7 +81,7 @@ protected:
       font.SetColor(clBlack);
       c->SetFont(&font);
       c->TextOut(d.x + 1, d.y + 1, d.text);
-      font.SetColor(clYellow);
+      font.SetColor(d.color);
       c->SetFont(&font);
       c->TextOut(d.x, d.y, d.text);
     }
@@ -126,6 +129,24 @@ TEST_F(TextCacheTest, SameImageForEveryFontAndText) {
       SCOPED_TRACE("font " + std::to_string(f) + (solid ? ", solid brush" : ", clear brush"));
       ExpectSame(font, draws, solid);
     }
+}
+
+TEST_F(TextCacheTest, SameImageForRandomTextsSizesAndColours) {
+  std::mt19937 random(20261222);
+  auto below = [&random](int n) { return int(random() % std::uint32_t(n)); };
+  for (int round = 0; round < 40; ++round) {
+    const TFont font = Font(below(2) ? "Arial" : "Verdana", -(6 + below(55)),
+                            below(3) ? TFontStyles{} : TFontStyles{fsBold});
+    std::vector<Draw> draws;
+    for (int i = 0; i < 5; ++i) {
+      std::string text;
+      for (int n = 1 + below(50); n > 0; --n) text += char(32 + below(224));
+      draws.push_back({below(340) - 40, below(265) - 40, text,
+                       TColor(below(256) | below(256) << 8 | below(256) << 16)});
+    }
+    SCOPED_TRACE("round " + std::to_string(round));
+    ExpectSame(font, draws, below(4) == 0);
+  }
 }
 
 TEST_F(TextCacheTest, PlainTextIsBlendedFromGlyphMasks) {
