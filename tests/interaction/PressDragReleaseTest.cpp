@@ -15,7 +15,7 @@ QImage WithOutlines(QImage picture, std::initializer_list<std::pair<TPoint, TPoi
   return picture;
 }
 
-class WorkedSequence : public testing::Test {
+class PressDragRelease : public testing::Test {
 protected:
   TStage stage{true};
   TMyScribolant& c = *stage.Component;
@@ -41,7 +41,7 @@ protected:
   THostCall Up(int x, int y) { return {"up", stage.Image.get(), mbLeft, {}, x, y, {}}; }
 };
 
-TEST_F(WorkedSequence, PlacingACaption) {
+TEST_F(PressDragRelease, PlacingACaption) {
   TFont font;
   font.SetName("DejaVu Sans");
   font.SetSize(12);
@@ -101,7 +101,7 @@ TEST_F(WorkedSequence, PlacingACaption) {
   EXPECT_EQ(DescribeDifference(c.GetTImage()->Pixels(), stage.Picture), "");
 }
 
-TEST_F(WorkedSequence, MovingACaption) {
+TEST_F(PressDragRelease, MovingACaption) {
   c.SetShapeTool(SpSelecting);
   TFont fontA, fontB;
   fontA.SetName("DejaVu Serif");
