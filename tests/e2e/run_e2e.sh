@@ -42,8 +42,12 @@ on_exit() {
     echo "---- program output ----" >&2
     program_log | tail -60 >&2
     if [ -n "$artifacts" ]; then
+      if [ -n "${W:-}" ] && program_running; then
+        ( shot "$W" "$SESSION_TMP/at-failure.png" ) 2>/dev/null || true
+        atspi dump 5 >"$SESSION_TMP/accessible.txt" 2>&1 || true
+      fi
       rm -rf "$artifacts" && mkdir -p "$artifacts"
-      cp "$SESSION_TMP"/*.png "$SESSION_TMP"/*.log "$artifacts"/ 2>/dev/null || true
+      cp "$SESSION_TMP"/*.png "$SESSION_TMP"/*.log "$SESSION_TMP"/*.txt "$artifacts"/ 2>/dev/null || true
       echo "screenshots and logs kept in $artifacts" >&2
     fi
   fi
@@ -73,7 +77,7 @@ declare -A LAYOUT=(
 )
 controls=$(atspi extents 20 "Image1|Picture" "SelectBtn|Select" "SpeedButton7|Text" \
   "BitBtn1|GetSelectedText" "BitBtn2|Close") ||
-  fail "controls not found by their accessible names ($(atspi dump 5 | tr '\n' ';'))"
+  fail "controls not found by their accessible names"
 declare -A X Y WD HT
 while read -r name x y w h; do
   X[$name]=$(( x - OX )) Y[$name]=$(( y - OY )) WD[$name]=$w HT[$name]=$h
@@ -145,7 +149,7 @@ done
 # those that the picture there has already.
 yellow() {
   local g="${CW}x${CH}+$2+$3"
-  echo $(( $(count_colour "$1" "$g" "$YELLOW" 0%) - $(count_colour base.png "$g" "$YELLOW" 0%) ))
+  echo $(( $(count_colour "$1" "$g" "$YELLOW") - $(count_colour base.png "$g" "$YELLOW") ))
 }
 YELLOW_PLACED=$(yellow placed.png $P0X $P0Y)
 in_range "yellow pixels of the caption" "$YELLOW_PLACED" 100 $(( CW * CH ))
@@ -166,9 +170,11 @@ OLD="$(( R - L ))x$(( B - T ))+$L+$T"
 convert base.png -crop "$OLD" +repage png24:old-base.png
 convert moved.png -crop "$OLD" +repage png24:old-moved.png
 same old-base.png old-moved.png || fail "the caption's old place does not show the original picture"
-# Inside the letters the text is its colour whatever lies beneath: as many such pixels as before.
+# Inside the letters the text is its colour whatever lies beneath: as many such pixels as
+# before, give or take a few smoothed edge pixels that a background may turn into that colour.
 YELLOW_MOVED=$(yellow moved.png $(( P0X + DX )) $(( P0Y + DY )))
-in_range "yellow pixels of the moved caption" "$YELLOW_MOVED" "$YELLOW_PLACED" "$YELLOW_PLACED"
+in_range "yellow pixels of the moved caption" "$YELLOW_MOVED" \
+  $(( YELLOW_PLACED * 98 / 100 - 2 )) $(( YELLOW_PLACED * 102 / 100 + 2 ))
 say "caption moved by $DX,$DY"
 
 if [ -n "$screenshot" ]; then
@@ -184,6 +190,7 @@ read -r cx cy < <(centre BitBtn1)
 click "$W" "$cx" "$cy"
 box=$(atspi dialog 20) || fail "no message box appeared after GetSelectedText"
 say "message box: $box"
+find_window '^ScribolantDemo$' 10 >/dev/null || fail "the message box is not titled with the program's name"
 "$PY" - "$box" "$CAPTION" <<'EOF' || fail "the message box does not show the caption's text"
 import json, sys
 box = json.loads(sys.argv[1])

@@ -204,10 +204,11 @@ changed_box() {
   echo "$box" | awk -F'[x+]' '{print $3, $4, $3+$1, $4+$2}'
 }
 
-# count_colour FILE GEOMETRY COLOUR FUZZ: how many pixels of the part of the picture are
-# within FUZZ (a percentage) of COLOUR.
+# count_colour FILE GEOMETRY COLOUR: how many pixels of the part of the picture are exactly
+# COLOUR.
 count_colour() {
-  convert "$1" -crop "$2" +repage -fuzz "$4" -fill white -opaque "$3" -fill black +opaque white \
+  convert "$1" -crop "$2" +repage \( +clone -fill "$3" -colorize 100 \) \
+    -compose difference -composite -separate -evaluate-sequence max -threshold 0 -negate \
     -format '%[fx:round(mean*w*h)]' info:
 }
 
