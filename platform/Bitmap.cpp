@@ -16,8 +16,9 @@ TBitmap::TBitmap() : FImage(std::make_unique<QImage>()), FCanvas(std::make_uniqu
 
 TBitmap::~TBitmap() { FCanvas->BindSurface(nullptr, nullptr); }
 
-int TBitmap::Width() const { return FImage->width(); }
-int TBitmap::Height() const { return FImage->height(); }
+
+int TBitmap::Width() const { return FImage->isNull() ? FWidth : FImage->width(); }
+int TBitmap::Height() const { return FImage->isNull() ? FHeight : FImage->height(); }
 
 void TBitmap::Rebind() {
   FCanvas->BindSurface(FImage->isNull() ? nullptr : FImage.get(), [this] {
@@ -34,11 +35,13 @@ void TBitmap::SetSize(int width, int height) {
   if (width > 0 && height > 0) {
     *image = QImage(width, height, SurfaceFormat);
     image->fill(Qt::white);
-    const int w = std::min(width, Width()), h = std::min(height, Height());
+    const int w = std::min(width, FImage->width()), h = std::min(height, FImage->height());
     for (int y = 0; y < h; ++y)
       std::memcpy(image->scanLine(y), FImage->constScanLine(y), std::size_t(w) * 4);
   }
   FImage = std::move(image);
+  FWidth = width;
+  FHeight = height;
   Rebind();
   if (OnChange) OnChange();
 }
@@ -51,6 +54,8 @@ void TBitmap::LoadFromFile(const std::string& path) {
                           reader.errorString().toStdString());
   FCanvas->Flush();
   FImage = std::make_unique<QImage>(loaded.convertToFormat(SurfaceFormat));
+  FWidth = FImage->width();
+  FHeight = FImage->height();
   Rebind();
   if (OnChange) OnChange();
 }

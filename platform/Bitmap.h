@@ -32,6 +32,9 @@ public:
 private:
   void Rebind();
 
+  // The size while either side is 0 and there are no pixels; otherwise the pixels' size.
+  int FWidth = 0;
+  int FHeight = 0;
   std::unique_ptr<QImage> FImage;
   std::unique_ptr<TCanvas> FCanvas;
 };

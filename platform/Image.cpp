@@ -88,14 +88,15 @@ void TImage::SetStretch(bool stretch) {
   if (QWidget* w = Handle()) w->update();
 }
 
+// Each handler is called through a copy: it may assign another handler while it runs.
 void TImage::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (FOnMouseDown) FOnMouseDown(this, button, shift, x, y);
+  if (const TMouseEvent handler = FOnMouseDown) handler(this, button, shift, x, y);
 }
 
 void TImage::MouseMove(TShiftState shift, int x, int y) {
-  if (FOnMouseMove) FOnMouseMove(this, shift, x, y);
+  if (const TMouseMoveEvent handler = FOnMouseMove) handler(this, shift, x, y);
 }
 
 void TImage::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  if (FOnMouseUp) FOnMouseUp(this, button, shift, x, y);
+  if (const TMouseEvent handler = FOnMouseUp) handler(this, button, shift, x, y);
 }

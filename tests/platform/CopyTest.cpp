@@ -62,6 +62,15 @@ TEST(CopyTest, ResizingKeepsPixelsAndWhitensNewOnes) {
   EXPECT_EQ(b.Pixels().pixel(3, 2), kept);
   EXPECT_EQ(b.Pixels().pixel(5, 4), qRgb(255, 255, 255));
   EXPECT_EQ(b.Canvas()->Pixels(5, 4), clWhite);
+
+  TBitmap grown; // one side at a time from 0 x 0, as a snapshot is sized
+  grown.SetWidth(30);
+  EXPECT_EQ(grown.Width(), 30);
+  EXPECT_TRUE(grown.Empty());
+  grown.SetHeight(20);
+  EXPECT_EQ(grown.Width(), 30);
+  EXPECT_EQ(grown.Height(), 20);
+  EXPECT_TRUE(grown.Canvas()->HasSurface());
 }
 
 TEST(CopyTest, ChangesAreReported) {
