@@ -127,7 +127,8 @@ void DragStep_Create(benchmark::State& state) {
   const TMyShape& s = *stage.Component.Shapes[0];
   const int w = s.GetPoint(1).X - s.GetPoint(0).X, h = s.GetPoint(1).Y - s.GetPoint(0).Y;
   const TPoint press = Point(40, 60);
-  Drag(state, stage, press, Point(press.X + w, press.Y + h), Point(press.X + w + 1, press.Y + h + 2));
+  Drag(state, stage, press, Point(press.X + w, press.Y + h),
+       Point(press.X + w + 1, press.Y + h + 2));
 }
 BENCHMARK(DragStep_Create)->Arg(1)->Arg(1000);
 

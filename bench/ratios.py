@@ -38,14 +38,14 @@ def main():
 
     counts = [0, 1, 10, 100, 1000]
     print("Repaint, N captions              " + "".join(f"{'N=' + str(n):>8}" for n in counts))
-    rows = [
-        ("RedrawAll / naive QPainter floor", lambda n: ratio(f"RedrawAll/{n}", f"Floor_NaiveRepaint/{n}")),
-        ("peer / RedrawAll (speed-up)", lambda n: ratio(f"Peer_GraphicsScene/{n}", f"RedrawAll/{n}")),
-        ("uncached text / naive floor", lambda n: ratio(f"RedrawAll_Uncached/{n}", f"Floor_NaiveRepaint/{n}")),
-        ("peer / naive floor", lambda n: ratio(f"Peer_GraphicsScene/{n}", f"Floor_NaiveRepaint/{n}")),
+    rows = [  # label, numerator, denominator
+        ("RedrawAll / naive QPainter floor", "RedrawAll", "Floor_NaiveRepaint"),
+        ("peer / RedrawAll (speed-up)", "Peer_GraphicsScene", "RedrawAll"),
+        ("uncached text / naive floor", "RedrawAll_Uncached", "Floor_NaiveRepaint"),
+        ("peer / naive floor", "Peer_GraphicsScene", "Floor_NaiveRepaint"),
     ]
-    for label, f in rows:
-        print(f"  {label:<32}" + "".join(f"  {fmt(f(n))}" for n in counts))
+    for label, a, b in rows:
+        print(f"  {label:<32}" + "".join(f"  {fmt(ratio(f'{a}/{n}', f'{b}/{n}'))}" for n in counts))
 
     print()
     print("Drag step / fillRect floor        N=1  N=1000  N=1000/N=1")
@@ -53,10 +53,13 @@ def main():
         one, many = ratio(f"{name}/1", "Floor_DragStep"), ratio(f"{name}/1000", "Floor_DragStep")
         across = ratio(f"{name}/1000", f"{name}/1")
         print(f"  {label:<30}{fmt(one)}  {fmt(many)}  {fmt(across)}")
-        check(f"{label} drag step <= 2 x fillRect floor", one is not None and many is not None and max(one, many) <= 2.0)
-        check(f"{label} drag step N=1000 within 10 % of N=1", across is not None and abs(across - 1) <= 0.10)
+        check(f"{label} drag step <= 2 x fillRect floor",
+              one is not None and many is not None and max(one, many) <= 2.0)
+        check(f"{label} drag step N=1000 within 10 % of N=1",
+              across is not None and abs(across - 1) <= 0.10)
     label_ratio = ratio("DragStep_MoveWithLabel/1", "Floor_DragStep")
-    print(f"  {'amMove, position label shown':<30}{fmt(label_ratio)}   (the label's text is set on each move)")
+    print(f"  {'amMove, position label shown':<30}{fmt(label_ratio)}"
+          "   (the label's text is set on each move)")
 
     print()
     print("Operations with 10 captions / naive floor at N=10")
@@ -69,7 +72,8 @@ def main():
     print()
     if mem:
         rss, heap = mem.get("rss_bytes", 0) / 1e6, mem.get("heap_bytes", 0) / 1e6
-        print(f"Memory of 10,000 captions over the empty component: resident {rss:.1f} MB, heap {heap:.1f} MB")
+        print("Memory of 10,000 captions over the empty component: "
+              f"resident {rss:.1f} MB, heap {heap:.1f} MB")
         check("10,000 captions within 10 MB", rss <= 10.0)
 
     for n in counts:

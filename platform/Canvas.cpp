@@ -172,7 +172,8 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
     return;
   }
   for (int row = 0; row < dr.height(); ++row) {
-    const QRgb* src = reinterpret_cast<const QRgb*>(fromBits + fromStride * (sr.top() + row)) + sr.left();
+    const QRgb* src =
+        reinterpret_cast<const QRgb*>(fromBits + fromStride * (sr.top() + row)) + sr.left();
     QRgb* dst = reinterpret_cast<QRgb*>(toBits + toStride * (dr.top() + row)) + dr.left();
     if (opaque) {
       std::memcpy(dst, src, bytes);

@@ -72,7 +72,8 @@ QImage CheckPicture(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
   for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < w; ++x) row[x] = qRgb((x * 7 + y * 13) & 255, (x * 3 + y * 29) & 255, (x ^ (y * 5)) & 255);
+    for (int x = 0; x < w; ++x)
+      row[x] = qRgb((x * 7 + y * 13) & 255, (x * 3 + y * 29) & 255, (x ^ (y * 5)) & 255);
   }
   return image;
 }
@@ -100,7 +101,8 @@ const TGlyphMask* TGlyphMasks::Find(const QRawFont& font, quint32 glyph, QPointF
   const QRectF box = font.boundingRect(glyph);
   const int margin = 8 + int(std::ceil(font.pixelSize() / 4));
   const int ox = margin - int(std::floor(box.left())), oy = margin - int(std::floor(box.top()));
-  const int w = int(std::ceil(box.width())) + 2 * margin, h = int(std::ceil(box.height())) + 2 * margin;
+  const int w = int(std::ceil(box.width())) + 2 * margin;
+  const int h = int(std::ceil(box.height())) + 2 * margin;
   if (w > 0 && h > 0 && w < 4096 && h < 4096) {
     QImage capture(w, h, QImage::Format_RGB32);
     capture.fill(0xff000000u);
@@ -120,7 +122,8 @@ const TGlyphMask* TGlyphMasks::Find(const QRawFont& font, quint32 glyph, QPointF
       for (int x = 0; x < w; ++x) {
         const QRgb px = row[x];
         if (qRed(px) != qGreen(px) || qGreen(px) != qBlue(px)) grey = false;
-        if (qRed(px)) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        if (qRed(px) == 0) continue;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
       }
     }
     const bool inside = x1 < 0 || (x0 > 0 && y0 > 0 && x1 < w - 1 && y1 < h - 1);

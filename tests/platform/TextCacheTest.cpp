@@ -191,7 +191,8 @@ TEST_F(TextCacheTest, ChangingTheFontOrTheTextDrawsTheNewOne) {
 TEST_F(TextCacheTest, MoreTextsThanAreKeptStillDrawRight) {
   // Far more distinct texts than a font keeps: the oldest are dropped and shaped again.
   std::vector<Draw> draws;
-  for (int i = 0; i < 4500; ++i) draws.push_back({(i * 37) % 260, (i * 53) % 200, std::to_string(i)});
+  for (int i = 0; i < 4500; ++i)
+    draws.push_back({(i * 37) % 260, (i * 53) % 200, std::to_string(i)});
   draws.push_back(draws.front());
   const TFont font = Font("Arial", -12);
   const QImage fresh = Render(false, font, draws, false);
