@@ -56,6 +56,7 @@ on_exit() {
 }
 trap on_exit EXIT
 trap 'exit 130' INT TERM HUP
+trap 'exit 141' PIPE
 
 CAPTION="Write text on TImage!"   # the text of Edit1 at start
 YELLOW="#FFFF00"                  # the caption's font colour at start
