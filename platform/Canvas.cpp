@@ -97,14 +97,15 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   if (!FSurface || text.empty()) return;
   if (TextLayoutCache() && FSurface->format() == QImage::Format_RGB32) {
     // The font keeps the text laid out from the last time, with the masks of its glyphs: blending
-    // them gives the pixels that drawText gives (checked when the text was laid out).
-    const TLaidOutText& laid = FFont.LaidOut(text);
-    if (laid.Blended) {
+    // them gives the pixels that drawText gives (checked when the text was laid out). A text that
+    // the font does not keep, or cannot blend, is drawn by drawText.
+    const TLaidOutText* laid = FFont.LaidOut(text);
+    if (laid && laid->Blended) {
       Flush();
       if (FBrush.Style() != bsClear)
-        CombineBand(*FSurface, QRect(x, y, laid.Width, FFont.LineHeight()), pmCopy,
+        CombineBand(*FSurface, QRect(x, y, laid->Width, FFont.LineHeight()), pmCopy,
                     ToQRgb(FBrush.Color()));
-      BlendGlyphs(*FSurface, x, y + FFont.Ascent(), laid, ToQRgb(FFont.Color()));
+      BlendGlyphs(*FSurface, x, y + FFont.Ascent(), *laid, ToQRgb(FFont.Color()));
       Changed();
       return;
     }
@@ -121,7 +122,8 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
 }
 
 int TCanvas::TextWidth(const std::string& text) {
-  if (TextLayoutCache()) return FFont.LaidOut(text).Width;
+  if (TextLayoutCache())
+    if (const TLaidOutText* laid = FFont.LaidOut(text)) return laid->Width;
   const QString s = ToQString(text);
   if (FSurface) return QFontMetrics(FFont.QtFont(), FSurface).horizontalAdvance(s);
   return QFontMetrics(FFont.QtFont()).horizontalAdvance(s);

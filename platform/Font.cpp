@@ -24,6 +24,11 @@ constexpr int PixelsPerInch = 96;
 // How many laid-out texts a font keeps: enough for every caption of a crowded picture, little
 // memory (a few hundred bytes each).
 constexpr std::size_t LaidOutTextsKept = 4096;
+// A kept text is dropped for a new one only when it has not been asked for in this many requests
+// to the font (some hundred repaints of a busy picture). So a picture with more texts than are
+// kept draws the ones kept from their layouts and the others afresh, instead of laying out every
+// text again at each repaint, while texts no longer drawn make room in time.
+constexpr std::uint64_t UnusedFor = 64 * LaidOutTextsKept;
 } // namespace
 
 // What the toolkit makes of one set of attributes. Copies of a font share it; changing an
@@ -32,9 +37,15 @@ struct TFont::TShared {
   std::unique_ptr<QFont> Font;
   int Ascent = -1;
   int Height = -1;
-  // Laid-out texts, the most recently used first, and an index into them.
-  using Entry = std::pair<const std::string, TLaidOutText>;
+  // Laid-out texts, the most recently used first, and an index into them; each with the value of
+  // Uses when it was last asked for.
+  struct Entry {
+    const std::string Text;
+    TLaidOutText Laid;
+    std::uint64_t LastUsed;
+  };
   std::list<Entry> Texts;
+  std::uint64_t Uses = 0;
   std::unordered_map<std::string_view, std::list<Entry>::iterator> Index;
   TGlyphMasks Masks; // of every glyph drawn from these texts
 };
@@ -110,18 +121,20 @@ int TFont::LineHeight() const {
   return FShared->Height;
 }
 
-const TLaidOutText& TFont::LaidOut(const std::string& text) const {
+const TLaidOutText* TFont::LaidOut(const std::string& text) const {
   TShared& shared = *FShared;
+  const std::uint64_t now = ++shared.Uses;
   if (auto found = shared.Index.find(text); found != shared.Index.end()) {
     shared.Texts.splice(shared.Texts.begin(), shared.Texts, found->second);
-    return found->second->second;
+    found->second->LastUsed = now;
+    return &found->second->Laid;
   }
-  TLaidOutText laid = LayOut(QtFont(), ToQString(text), shared.Masks);
   if (shared.Texts.size() >= LaidOutTextsKept) {
-    shared.Index.erase(shared.Texts.back().first);
+    if (now - shared.Texts.back().LastUsed < UnusedFor) return nullptr;
+    shared.Index.erase(shared.Texts.back().Text);
     shared.Texts.pop_back();
   }
-  shared.Texts.emplace_front(text, std::move(laid));
-  shared.Index.emplace(shared.Texts.front().first, shared.Texts.begin());
-  return shared.Texts.front().second;
+  shared.Texts.push_front({text, LayOut(QtFont(), ToQString(text), shared.Masks), now});
+  shared.Index.emplace(shared.Texts.front().Text, shared.Texts.begin());
+  return &shared.Texts.front().Laid;
 }

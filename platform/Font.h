@@ -63,9 +63,10 @@ public:
   // not depend on the device's resolution).
   int Ascent() const;
   int LineHeight() const;
-  // The text shaped in this font, kept for the next call; a few thousand texts are kept per font,
-  // the least recently used dropped first.
-  const TLaidOutText& LaidOut(const std::string& text) const;
+  // The text laid out in this font, kept for the next call. A few thousand texts are kept per
+  // font; a new one replaces the least recently used only if that one has long gone unused, else
+  // the answer is none and the caller draws or measures the text afresh.
+  const TLaidOutText* LaidOut(const std::string& text) const;
 
 private:
   struct TShared;

@@ -153,8 +153,8 @@ TEST_F(TextCacheTest, PlainTextIsBlendedFromGlyphMasks) {
   // With grey anti-aliasing (as here) a plain font's lines are drawn from their glyphs' masks, so
   // the comparisons above test that blending, not only the toolkit's fallback.
   for (const TFont& font : {Font("Arial", -27), Font("Arial", -12, {fsBold, fsItalic}), TFont()})
-    EXPECT_TRUE(font.LaidOut("Scribolant 0042 AV fi").Blended) << font.Name();
-  EXPECT_FALSE(Font("Arial", -27, {fsUnderline}).LaidOut("Scribolant").Blended);
+    EXPECT_TRUE(font.LaidOut("Scribolant 0042 AV fi")->Blended) << font.Name();
+  EXPECT_FALSE(Font("Arial", -27, {fsUnderline}).LaidOut("Scribolant")->Blended);
 }
 
 TEST_F(TextCacheTest, ChangingTheFontOrTheTextDrawsTheNewOne) {
