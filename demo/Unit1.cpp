@@ -71,7 +71,7 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   Label6->SetAccessibleName("Version 1.0");
 
   Label1 = NewLabel(this, this, "Label1", 368, 128, 4, 13, "");
-  Label1->SetAccessibleName("Mouse position");
+  Label1->SetAccessibleDescription("Mouse position");
 
   Label9 = NewLabel(this, this, "Label9", 368, 400, 130, 14, WebAddress);
   const TFont addressFont = DemoFont("Verdana", -12, {fsBold});

@@ -123,6 +123,10 @@ void TControl::SetAccessibleName(const std::string& name) {
   if (QWidget* w = Handle()) w->setAccessibleName(ToQString(name));
 }
 
+void TControl::SetAccessibleDescription(const std::string& description) {
+  if (QWidget* w = Handle()) w->setAccessibleDescription(ToQString(description));
+}
+
 std::string TControl::AccessibleName() const {
   return Handle() ? FromQString(Handle()->accessibleName()) : std::string();
 }

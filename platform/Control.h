@@ -61,6 +61,9 @@ public:
   // The name that screen readers announce.
   void SetAccessibleName(const std::string& name);
   std::string AccessibleName() const;
+  // What the control is for, read after its name (a label whose text changes keeps its text as
+  // its name and says what it shows here).
+  void SetAccessibleDescription(const std::string& description);
 
   void SetFocus();
   bool Focused() const;

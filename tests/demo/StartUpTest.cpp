@@ -129,7 +129,10 @@ TEST_F(DemoWindows, EveryControlHasAnAccessibleNameAndTheToolsHaveTooltips) {
       auto* control = dynamic_cast<TControl*>(form->Components(i));
       if (!control) continue;
       SCOPED_TRACE(form->Name() + "." + control->Name());
-      EXPECT_FALSE(control->AccessibleName().empty());
+      // A label that shows changing text keeps the text as its name and says what it is in its
+      // description.
+      EXPECT_FALSE(control->AccessibleName().empty() &&
+                   control->Handle()->accessibleDescription().isEmpty());
     }
   }
   EXPECT_EQ(Form1->SelectBtn->Hint(), "Select");
@@ -137,6 +140,8 @@ TEST_F(DemoWindows, EveryControlHasAnAccessibleNameAndTheToolsHaveTooltips) {
   EXPECT_EQ(Form1->SpeedButton1->Hint(), "Delete");
   EXPECT_EQ(Form1->SelectBtn->Handle()->toolTip(), "Select");
   EXPECT_EQ(Form1->SpeedButton7->AccessibleName(), "Text");
+  EXPECT_EQ(Form1->Label1->Handle()->accessibleDescription(), "Mouse position");
+  EXPECT_TRUE(Form1->Label1->AccessibleName().empty()) << "screen readers read the position itself";
 }
 
 TEST_F(DemoWindows, ToolGlyphsAreDrawnCentredWithTheirBackgroundTransparent) {
