@@ -344,7 +344,7 @@ TEST_F(AttachTest, AttachingAnotherImageMovesTheHooksAndReplacesTheSnapshot) {
   c.RedrawAll();
   EXPECT_TRUE(SameImage(PictureOf(second.get()), Gradient(80, 50)));
   QImage expected = Gradient(160, 100);
-  RefText(expected, *old->Font, clYellow, 10, 10, "Old");
+  PaintText(expected, *old->Font, clYellow, 10, 10, "Old");
   EXPECT_TRUE(SameImage(Pixels(), expected));
 }
 
@@ -418,9 +418,9 @@ TEST_F(AttachTest, AfterTheImageIsDestroyedNothingDrawsUntilAttachedAgain) {
   ASSERT_EQ(c.ShapeCount(), 2);
   QImage expected = Gradient(100, 60);
   const TMyShape& placed = *c.Shapes[1];
-  RefText(expected, *placed.Font, ShadowColor, 6, 6, "After");
-  RefText(expected, *placed.Font, placed.Font->Color(), 5, 5, "After");
-  RefHandles(expected, placed.GetPoint(0), placed.GetPoint(1), 4, HotColor);
+  PaintText(expected, *placed.Font, ShadowColor, 6, 6, "After");
+  PaintText(expected, *placed.Font, placed.Font->Color(), 5, 5, "After");
+  NotXorHandles(expected, placed.GetPoint(0), placed.GetPoint(1), HotColor);
   EXPECT_TRUE(SameImage(PictureOf(next.get()), expected));
 }
 
@@ -488,9 +488,9 @@ TEST_F(AttachTest, TwoComponentsShareTheDrawingSettings) {
 
   c2.RedrawAll();
   QImage expected = Gradient(120, 80);
-  RefText(expected, *t->Font, clLime, 21, 21, "Two");
-  RefText(expected, *t->Font, clWhite, 20, 20, "Two");
-  RefHandles(expected, Point(20, 20), Point(60, 40), 4, clRed);
+  PaintText(expected, *t->Font, clLime, 21, 21, "Two");
+  PaintText(expected, *t->Font, clWhite, 20, 20, "Two");
+  NotXorHandles(expected, Point(20, 20), Point(60, 40), clRed);
   EXPECT_TRUE(SameImage(PictureOf(other.get()), expected));
 
   TTestScribolant c3(nullptr);
@@ -511,9 +511,9 @@ TEST_F(AttachTest, RedrawAllPaintsTheLowerIndexOnTop) {
 
   // The other order would look different where the captions overlap.
   QImage reversed = Gradient(160, 100);
-  RefText(reversed, big, clYellow, 10, 10, "MMMM");
-  RefText(reversed, *c.Shapes[1]->Font, clBlue, 20, 18, "WWWW");
-  RefHandles(reversed, Point(10, 10), Point(90, 45), 4, HotColor);
+  PaintText(reversed, big, clYellow, 10, 10, "MMMM");
+  PaintText(reversed, *c.Shapes[1]->Font, clBlue, 20, 18, "WWWW");
+  NotXorHandles(reversed, Point(10, 10), Point(90, 45), HotColor);
   EXPECT_FALSE(SameImage(Pixels(), reversed));
 }
 } // namespace

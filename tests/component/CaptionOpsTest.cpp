@@ -25,11 +25,9 @@ void Nothing(TwoCaptions&) {}
 void Deselect(TwoCaptions& r) { r.Deselect(); }
 
 // The box a caption must have: its first point plus its text's size in the given font.
-std::vector<TPoint> Box(TwoCaptions& r, TMyShape* s, const TFont& font) {
-  const QImage& surface = r.image->Picture()->Bitmap()->Pixels();
+std::vector<TPoint> Box(TMyShape* s, const TFont& font) {
   const TPoint p0 = s->GetPoint(0);
-  return {p0, Point(p0.X + RefTextWidth(font, s->Caption, surface),
-                    p0.Y + RefTextHeight(font, surface))};
+  return {p0, Point(p0.X + RefTextWidth(font, s->Caption), p0.Y + RefTextHeight(font))};
 }
 
 const std::string Sixty = std::string(50, 'a') + "bbbbbbbbbb";
@@ -68,7 +66,7 @@ const std::vector<OpCase> Cases = {
      [](TwoCaptions& r) { return Bool(r.c.SetSelectedText(Sixty)); }, "true", 2, 1, 1, Pic::Redrawn,
      [](TwoCaptions& r) {
        EXPECT_EQ(r.c.GetSelectedText(), std::string(50, 'a'));
-       EXPECT_EQ(r.B->Points, Box(r, r.B, *r.B->Font));
+       EXPECT_EQ(r.B->Points, Box(r.B, *r.B->Font));
      }},
     {"SetSelectedTextWithNothingSelected", Deselect,
      [](TwoCaptions& r) { return Bool(r.c.SetSelectedText("New")); }, "false", 2, 1, -1,
@@ -85,8 +83,8 @@ const std::vector<OpCase> Cases = {
      Pic::Redrawn,
      [](TwoCaptions& r) {
        EXPECT_EQ(r.B->Caption.str(), "Beta, longer");
-       EXPECT_EQ(r.B->Points, Box(r, r.B, *r.B->Font));
-       ASSERT_NE(r.B->Points, Box(r, r.B, *r.Shape(0)->Font)) << "the fonts must differ in size";
+       EXPECT_EQ(r.B->Points, Box(r.B, *r.B->Font));
+       ASSERT_NE(r.B->Points, Box(r.B, *r.Shape(0)->Font)) << "the fonts must differ in size";
        // The pick area follows the box: just below it, inside the larger font's box, misses.
        const TPoint below = Point(101, r.B->GetPoint(1).Y);
        r.Deselect(), r.Down(below.X, below.Y), r.Up(below.X, below.Y);
@@ -98,7 +96,7 @@ const std::vector<OpCase> Cases = {
      [](TwoCaptions& r) { return Bool(r.c.SetShapeText(0, Sixty)); }, "true", 2, 1, 1, Pic::Redrawn,
      [](TwoCaptions& r) {
        EXPECT_EQ(r.c.GetShapeText(0), std::string(50, 'a'));
-       EXPECT_EQ(r.Shape(0)->Points, Box(r, r.Shape(0), *r.Shape(0)->Font));
+       EXPECT_EQ(r.Shape(0)->Points, Box(r.Shape(0), *r.Shape(0)->Font));
        EXPECT_EQ(r.Shape(0)->GetPoint(0), Point(10, 10));
      }},
     {"AnEmptyTextCannotBePickedByItsBody", Nothing,

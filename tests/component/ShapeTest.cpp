@@ -140,7 +140,7 @@ TEST_F(ShapeTest, DrawHandleCoversTheSquareAroundThePoint) {
   HotColor = clAqua;
   s.UseHandlePen();
   s.DrawHandle(Point(20, 15));
-  RefNotXorSquare(expected, Point(20, 15), 4, clAqua);
+  NotXorHandle(expected, Point(20, 15), clAqua);
   EXPECT_TRUE(SameImage(PictureOf(image.get()), expected));
 }
 

@@ -99,26 +99,26 @@ const std::vector<StateCase> Cases = {
     // Moves.
     {"FirstPlacingMoveDrawsOnlyTheBand", [](Rig& r) { r.c.SetShapeTool(SpText); r.Down(30, 90); },
      [](Rig& r) { r.Move(50, 100); }, amCreate, 9, Point(30, 90), Point(50, 100), 2, kUnfinished,
-     -1, Pic::Same, [](Rig&, QImage& img) { RefXorFrame(img, 30, 90, 50, 100, 1, clRed); }},
+     -1, Pic::Same, [](Rig&, QImage& img) { XorOutline(img, Point(30, 90), Point(50, 100), 1); }},
     {"PlacingMoveErasesTheBandBefore",
      [](Rig& r) { r.c.SetShapeTool(SpText); r.Down(30, 90); r.Move(50, 100); },
      [](Rig& r) { r.Move(20, 80); }, amCreate, 9, Point(30, 90), Point(20, 80), 2, kUnfinished, -1,
      Pic::Same,
      [](Rig&, QImage& img) {
-       RefXorFrame(img, 30, 90, 50, 100, 1, clRed);
-       RefXorFrame(img, 30, 90, 20, 80, 1, clRed);
+       XorOutline(img, Point(30, 90), Point(50, 100), 1);
+       XorOutline(img, Point(30, 90), Point(20, 80), 1);
      }},
     {"FirstMoveOfADragLeavesTheOutlineWhereItStands", [](Rig& r) { r.Down(20, 15); },
      [](Rig& r) { r.Move(25, 20); }, amMove, 9, Point(20, 15), Point(25, 20), 2, 0, 0, Pic::Same,
      [](Rig&, QImage& img) {
-       RefXorFrame(img, 10, 10, 70, 26, 1, clRed);
-       RefXorFrame(img, 15, 15, 75, 31, 1, clRed);
+       XorOutline(img, Point(10, 10), Point(70, 26), 1);
+       XorOutline(img, Point(15, 15), Point(75, 31), 1);
      }},
     {"DragMoveOutsideThePicture", [](Rig& r) { r.Down(20, 15); r.Move(25, 20); },
      [](Rig& r) { r.Move(-5, 12); }, amMove, 9, Point(20, 15), Point(-5, 12), 2, 0, 0, Pic::Same,
      [](Rig&, QImage& img) {
-       RefXorFrame(img, 15, 15, 75, 31, 1, clRed);
-       RefXorFrame(img, -15, 7, 45, 23, 1, clRed);
+       XorOutline(img, Point(15, 15), Point(75, 31), 1);
+       XorOutline(img, Point(-15, 7), Point(45, 23), 1);
      },
      [](Rig& r) { EXPECT_EQ(r.label.Caption(), "(-5,12)"); }},
     {"ResizeMoveDrawsNothing", [](Rig& r) { r.Down(150, 76); }, [](Rig& r) { r.Move(160, 90); },
@@ -140,9 +140,8 @@ const std::vector<StateCase> Cases = {
      [](Rig& r) { r.Up(52, 101); }, amCreate, 0, Point(30, 90), std::nullopt, 3, 2, 2, Pic::Redrawn,
      nullptr,
      [](Rig& r) {
-       const QImage& surface = r.image->Picture()->Bitmap()->Pixels();
-       const int w = RefTextWidth(*r.c.Font(), "Scribolant", surface);
-       const int h = RefTextHeight(*r.c.Font(), surface);
+       const int w = RefTextWidth(*r.c.Font(), "Scribolant");
+       const int h = RefTextHeight(*r.c.Font());
        EXPECT_EQ(r.c.CurrentPoint, Point(30 + w, 90 + h));
        EXPECT_EQ(r.Shape(2)->Points, (std::vector<TPoint>{{30, 90}, {30 + w, 90 + h}}));
        EXPECT_EQ(r.Shape(2)->Caption.str(), "Scribolant");

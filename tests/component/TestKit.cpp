@@ -2,8 +2,6 @@
 
 #include "QtBridge.h"
 
-#include <QFontMetrics>
-#include <QPainter>
 #include <algorithm>
 
 void SettingsReset::SetUp() {
@@ -56,74 +54,15 @@ TMyText* AddCaption(TMyScribolant& c, const std::string& text, TPoint p0, TPoint
   return raw;
 }
 
-int RefTextWidth(const TFont& font, const std::string& text, const QImage& surface) {
-  return QFontMetrics(font.QtFont(), &surface).horizontalAdvance(ToQString(text));
-}
-
-int RefTextHeight(const TFont& font, const QImage& surface) {
-  return QFontMetrics(font.QtFont(), &surface).height();
-}
-
-namespace {
-void XorPixel(QImage& img, int x, int y, QRgb bits) {
-  if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return;
-  img.setPixel(x, y, (img.pixel(x, y) ^ bits) | 0xFF000000u);
-}
-} // namespace
-
-void RefXorFrame(QImage& img, int l, int t, int r, int b, int pw, TColor color) {
-  if (l > r) std::swap(l, r);
-  if (t > b) std::swap(t, b);
-  const QRgb bits = ToQRgb(color) & 0xFFFFFF;
-  for (int y = t; y < b; ++y)
-    for (int x = l; x < r; ++x)
-      if (x < l + pw || x >= r - pw || y < t + pw || y >= b - pw) XorPixel(img, x, y, bits);
-}
-
-void RefNotXorSquare(QImage& img, TPoint c, int hs, TColor color) {
-  const QRgb bits = ~ToQRgb(color) & 0xFFFFFF;
-  for (int y = c.Y - hs; y < c.Y + hs; ++y)
-    for (int x = c.X - hs; x < c.X + hs; ++x) XorPixel(img, x, y, bits);
-}
-
-void RefHandles(QImage& img, TPoint p0, TPoint p1, int hs, TColor hot) {
-  for (TPoint c : {p0, Point(p1.X, p0.Y), p1, Point(p0.X, p1.Y)}) RefNotXorSquare(img, c, hs, hot);
-}
-
-void RefText(QImage& img, const TFont& font, TColor color, int x, int y, const std::string& text) {
-  if (text.empty()) return;
-  QPainter p(&img);
-  p.setFont(font.QtFont());
-  p.setPen(ToQColor(color));
-  p.drawText(QPoint(x, y + QFontMetrics(font.QtFont(), &img).ascent()), ToQString(text));
-}
-
 QImage RefScene(const QImage& snapshot, const TMyScribolant& c) {
-  QImage img = snapshot.copy();
-  for (int i = c.ShapeCount() - 1; i >= 0; --i) {
-    const TMyShape& s = *c.Shapes[std::size_t(i)];
-    const TPoint p0 = s.GetPoint(0), p1 = s.GetPoint(1);
-    if (ShadowOn) RefText(img, *s.Font, ShadowColor, p0.X + 1, p0.Y + 1, s.Caption);
-    RefText(img, *s.Font, s.Font->Color(), p0.X, p0.Y, s.Caption);
-    if (s.Selected) RefHandles(img, p0, p1, 4, HotColor);
-  }
-  return img;
+  std::vector<TRefCaption> captions;
+  for (const auto& s : c.Shapes)
+    captions.push_back({s->GetPoint(0), s->GetPoint(1), s->Caption, *s->Font, s->Selected});
+  return RenderPicture(snapshot, captions, {ShadowOn, ShadowColor, HotColor});
 }
 
 testing::AssertionResult SameImage(const QImage& actual, const QImage& expected) {
-  if (actual.size() != expected.size())
-    return testing::AssertionFailure() << "size " << actual.width() << "x" << actual.height()
-                                       << " instead of " << expected.width() << "x"
-                                       << expected.height();
-  int differ = 0, fx = -1, fy = -1;
-  for (int y = 0; y < actual.height(); ++y)
-    for (int x = 0; x < actual.width(); ++x)
-      if ((actual.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF)) {
-        if (differ++ == 0) fx = x, fy = y;
-      }
-  if (differ == 0) return testing::AssertionSuccess();
-  return testing::AssertionFailure()
-         << differ << " pixels differ, the first at (" << fx << "," << fy << "): " << std::hex
-         << (actual.pixel(fx, fy) & 0xFFFFFF) << " instead of "
-         << (expected.pixel(fx, fy) & 0xFFFFFF);
+  const std::string difference = DescribeDifference(actual, expected);
+  if (difference.empty()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << difference;
 }

@@ -2,6 +2,7 @@
 // What the component tests share: a fixture that resets the process-wide drawing settings, a
 // component with its press logic exposed, pictures to attach, and a reference painter that renders
 // what the picture must look like without using the component's drawing code.
+#include "ReferencePainter.h"
 #include "Scribolant.h"
 
 #include <QImage>
@@ -39,19 +40,6 @@ TFont MakeFont(int height, TColor color, const std::string& name = DefaultFontNa
 TMyText* AddCaption(TMyScribolant& c, const std::string& text, TPoint p0, TPoint p1,
                     const TFont& font);
 
-// Size of a Latin-1 text in a font, measured by the toolkit alone on the given surface.
-int RefTextWidth(const TFont& font, const std::string& text, const QImage& surface);
-int RefTextHeight(const TFont& font, const QImage& surface);
-
-// Reference painting, each by its own pixel rule.
-// The outline (pen width pw, no fill) of the rectangle with corners (l, t) and (r, b), xor colour.
-void RefXorFrame(QImage& img, int l, int t, int r, int b, int pw, TColor color);
-// A filled square [c - hs, c + hs) in both directions, not-xor colour.
-void RefNotXorSquare(QImage& img, TPoint c, int hs, TColor color);
-// The four handle squares of the box p0, p1.
-void RefHandles(QImage& img, TPoint p0, TPoint p1, int hs, TColor hot);
-// Text with its top-left corner at (x, y), antialiased by the toolkit as a canvas draws it.
-void RefText(QImage& img, const TFont& font, TColor color, int x, int y, const std::string& text);
 // The snapshot, then every caption of the component from the last index down to 0: shadow when
 // ShadowOn, text, handles when selected.
 QImage RefScene(const QImage& snapshot, const TMyScribolant& c);
@@ -88,7 +76,7 @@ public:
   TMyShape* Shape(int i) { return c.Shapes[std::size_t(i)].get(); }
   QImage Pixels() { return PictureOf(image.get()); }
   QImage Snapshot() { return c.GetTImage()->Pixels().copy(); }
-  void Handles(QImage& img, TMyShape* s) { RefHandles(img, s->GetPoint(0), s->GetPoint(1), 4, HotColor); }
+  void Handles(QImage& img, TMyShape* s) { NotXorHandles(img, s->GetPoint(0), s->GetPoint(1), HotColor); }
   int CurrentIndex() {
     if (!c.CurrentShape) return kNone;
     for (int i = 0; i < c.ShapeCount(); ++i)

@@ -47,7 +47,7 @@ TEST_F(TextObjectTest, HitTestDrawsHandlesOnlyWhenTheSelectionChanges) {
   auto t = Caption(Point(10, 10), Point(50, 25));
   const QImage plain = Pixels();
   QImage withHandles = plain.copy();
-  RefHandles(withHandles, Point(10, 10), Point(50, 25), 4, HotColor);
+  NotXorHandles(withHandles, Point(10, 10), Point(50, 25), HotColor);
 
   EXPECT_FALSE(t->HitTest(Point(90, 70))); // miss while unselected: nothing drawn
   EXPECT_TRUE(SameImage(Pixels(), plain));
@@ -132,15 +132,15 @@ TEST_F(TextObjectTest, OutlinesAreRedXorFramesOfThePenWidth) {
   QImage expected = Pixels();
 
   t->DrawCreateOutline(Point(70, 60), Point(30, 5)); // corners as given, not normalised
-  RefXorFrame(expected, 70, 60, 30, 5, 2, clRed);
+  XorOutline(expected, Point(70, 60), Point(30, 5), 2);
   EXPECT_TRUE(SameImage(Pixels(), expected));
 
   t->DrawMoveOutline(Point(20, 15), Point(20, 15)); // where it stands
-  RefXorFrame(expected, 10, 10, 50, 25, 2, clRed);
+  XorOutline(expected, Point(10, 10), Point(50, 25), 2);
   EXPECT_TRUE(SameImage(Pixels(), expected));
 
   t->DrawMoveOutline(Point(20, 15), Point(35, 45)); // moved by (15, 30)
-  RefXorFrame(expected, 25, 40, 65, 55, 2, clRed);
+  XorOutline(expected, Point(25, 40), Point(65, 55), 2);
   EXPECT_TRUE(SameImage(Pixels(), expected));
 
   t->DrawCreateOutline(Point(40, 40), Point(40, 40)); // degenerate: nothing
@@ -168,9 +168,9 @@ TEST_F(TextObjectTest, DrawWritesShadowThenTextThenHandles) {
     t->Draw();
 
     QImage expected = plain.copy();
-    if (c.shadow) RefText(expected, font, clNavy, 13, 21, "Sc\xE9ne");
-    RefText(expected, font, clYellow, 12, 20, "Sc\xE9ne");
-    if (c.selected) RefHandles(expected, Point(12, 20), Point(70, 42), 4, clFuchsia);
+    if (c.shadow) PaintText(expected, font, clNavy, 13, 21, "Sc\xE9ne");
+    PaintText(expected, font, clYellow, 12, 20, "Sc\xE9ne");
+    if (c.selected) NotXorHandles(expected, Point(12, 20), Point(70, 42), clFuchsia);
     EXPECT_TRUE(SameImage(Pixels(), expected)) << "shadow " << c.shadow << " selected " << c.selected;
     EXPECT_EQ(t->Font->Color(), clYellow);
   }

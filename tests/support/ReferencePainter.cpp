@@ -30,41 +30,42 @@ void FlipPixels(QImage& image, int l, int t, int r, int b, QRgb bits, Covered co
 }
 } // namespace
 
-void XorOutline(QImage& image, TPoint a, TPoint b, int penWidth) {
+void XorOutline(QImage& image, TPoint a, TPoint b, int penWidth, TColor color) {
   const int l = std::min(a.X, b.X), r = std::max(a.X, b.X);
   const int t = std::min(a.Y, b.Y), btm = std::max(a.Y, b.Y);
   const int w = penWidth;
-  FlipPixels(image, l, t, r, btm, RefRgb(clRed) & 0xFFFFFF, [&](int x, int y) {
+  FlipPixels(image, l, t, r, btm, RefRgb(color) & 0xFFFFFF, [&](int x, int y) {
     return x < l + w || x >= r - w || y < t + w || y >= btm - w;
   });
 }
 
-void NotXorHandle(QImage& image, TPoint c, TColor hot) {
-  const int s = RefHandleSize;
+void NotXorHandle(QImage& image, TPoint c, TColor hot, int halfSide) {
+  const int s = halfSide;
   FlipPixels(image, c.X - s, c.Y - s, c.X + s, c.Y + s, ~RefRgb(hot) & 0xFFFFFF,
              [](int, int) { return true; });
 }
 
-void NotXorHandles(QImage& image, TPoint p0, TPoint p1, TColor hot) {
-  NotXorHandle(image, p0, hot);
-  NotXorHandle(image, p1, hot);
-  NotXorHandle(image, Point(p1.X, p0.Y), hot);
-  NotXorHandle(image, Point(p0.X, p1.Y), hot);
+void NotXorHandles(QImage& image, TPoint p0, TPoint p1, TColor hot, int halfSide) {
+  NotXorHandle(image, p0, hot, halfSide);
+  NotXorHandle(image, p1, hot, halfSide);
+  NotXorHandle(image, Point(p1.X, p0.Y), hot, halfSide);
+  NotXorHandle(image, Point(p0.X, p1.Y), hot, halfSide);
+}
+
+void PaintText(QImage& image, const TFont& font, TColor color, int x, int y,
+               const std::string& text) {
+  if (text.empty()) return;
+  QPainter p(&image);
+  p.setFont(font.QtFont());
+  p.setPen(QColor::fromRgb(RefRgb(color)));
+  p.drawText(QPoint(x, y + p.fontMetrics().ascent()), Latin1(text));
 }
 
 void PaintCaptionText(QImage& image, const TRefCaption& caption, const TRefSettings& settings) {
-  if (caption.Text.empty()) return;
-  const QString text = Latin1(caption.Text);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setFont(caption.Font.QtFont());
-  const int ascent = p.fontMetrics().ascent();
-  if (settings.ShadowOn) {
-    p.setPen(QColor::fromRgb(RefRgb(settings.ShadowColor)));
-    p.drawText(QPoint(caption.P0.X + 1, caption.P0.Y + 1 + ascent), text);
-  }
-  p.setPen(QColor::fromRgb(RefRgb(caption.Font.Color())));
-  p.drawText(QPoint(caption.P0.X, caption.P0.Y + ascent), text);
+  const TPoint p0 = caption.P0;
+  if (settings.ShadowOn)
+    PaintText(image, caption.Font, settings.ShadowColor, p0.X + 1, p0.Y + 1, caption.Text);
+  PaintText(image, caption.Font, caption.Font.Color(), p0.X, p0.Y, caption.Text);
 }
 
 QImage RenderPicture(const QImage& snapshot, const std::vector<TRefCaption>& captions,

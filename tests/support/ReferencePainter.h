@@ -28,14 +28,18 @@ constexpr int RefHandleSize = 4;
 
 QRgb RefRgb(TColor color);
 
-// The red exclusive-or outline of the rectangle with corners a and b (in any order): a border
-// `penWidth` wide inside columns left..right-1 and rows top..bottom-1, each pixel flipped once.
-void XorOutline(QImage& image, TPoint a, TPoint b, int penWidth);
-// One handle square, 2 * RefHandleSize across, centred on `centre`, combined by not-exclusive-or
-// with `hot`.
-void NotXorHandle(QImage& image, TPoint centre, TColor hot);
+// The exclusive-or outline (red unless told) of the rectangle with corners a and b (in any order):
+// a border `penWidth` wide inside columns left..right-1 and rows top..bottom-1, each pixel flipped
+// once.
+void XorOutline(QImage& image, TPoint a, TPoint b, int penWidth, TColor color = clRed);
+// One handle square, 2 * halfSide across, centred on `centre`, combined by not-exclusive-or with
+// `hot`.
+void NotXorHandle(QImage& image, TPoint centre, TColor hot, int halfSide = RefHandleSize);
 // The four handles of a caption's box, as a selected caption shows them.
-void NotXorHandles(QImage& image, TPoint p0, TPoint p1, TColor hot);
+void NotXorHandles(QImage& image, TPoint p0, TPoint p1, TColor hot, int halfSide = RefHandleSize);
+// Text in the font and the given colour, its top-left corner at (x, y), drawn by the toolkit alone.
+void PaintText(QImage& image, const TFont& font, TColor color, int x, int y,
+               const std::string& text);
 // Shadow (when on) and text of one caption.
 void PaintCaptionText(QImage& image, const TRefCaption& caption, const TRefSettings& settings);
 
