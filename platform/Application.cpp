@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QMessageBox>
+#include <cstdio>
 
 TApplication* Application = nullptr;
 
@@ -27,7 +28,13 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-  SetErrorReporter([this](const std::string& message) { ShowException(message); });
+  // Through the global: once the application is gone, errors go to the standard error stream.
+  SetErrorReporter([](const std::string& message) {
+    if (Application)
+      Application->ShowException(message);
+    else
+      std::fprintf(stderr, "%s\n", message.c_str());
+  });
 }
 
 void TApplication::FormCreated(TForm* form) {
