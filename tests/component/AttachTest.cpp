@@ -2,53 +2,18 @@
 // image's own handlers, the repaint, removal notifications and destruction.
 #include "ErrorLog.h"
 #include "Exceptions.h"
+#include "MouseRecorder.h"
 #include "TestKit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QWidget>
-#include <functional>
-#include <optional>
 #include <vector>
 
 namespace {
-struct Call {
-  std::string kind;
-  TObject* sender;
-  std::optional<TMouseButton> button;
-  TShiftState shift;
-  int x, y;
-  friend bool operator==(const Call&, const Call&) = default;
-};
-
-// The image's own handlers: records each call, can run a probe first and can fail.
-class Recorder : public TObject {
-public:
-  std::vector<Call> calls;
-  std::function<void(const Call&)> probe;
-  bool fail = false;
-  void Down(TObject* s, TMouseButton b, TShiftState sh, int x, int y) { Add({"down", s, b, sh, x, y}); }
-  void Up(TObject* s, TMouseButton b, TShiftState sh, int x, int y) { Add({"up", s, b, sh, x, y}); }
-  void Move(TObject* s, TShiftState sh, int x, int y) { Add({"move", s, std::nullopt, sh, x, y}); }
-  void InstallOn(TImage& image) {
-    image.SetOnMouseDown(TMouseEvent(this, &Recorder::Down));
-    image.SetOnMouseUp(TMouseEvent(this, &Recorder::Up));
-    image.SetOnMouseMove(TMouseMoveEvent(this, &Recorder::Move));
-  }
-  bool IsOn(TImage& image) {
-    return image.OnMouseDown() == TMouseEvent(this, &Recorder::Down) &&
-           image.OnMouseUp() == TMouseEvent(this, &Recorder::Up) &&
-           image.OnMouseMove() == TMouseMoveEvent(this, &Recorder::Move);
-  }
-
-private:
-  void Add(const Call& c) {
-    calls.push_back(c);
-    if (probe) probe(c);
-    if (fail) throw Exception("the image's handler failed");
-  }
-};
+using Call = TMouseCall;
+using Recorder = TMouseRecorder;
 
 void Show(TImage& image) {
   image.Handle()->show();
@@ -173,9 +138,9 @@ TEST_F(AttachTest, AttachingHooksTheImageAndTakesTheSnapshot) {
   c.SetAComponent(image.get());
   EXPECT_EQ(c.AComponent(), image.get());
   EXPECT_FALSE(rec.IsOn(*image));
-  EXPECT_TRUE(c.OldMouseDown == TMouseEvent(&rec, &Recorder::Down));
-  EXPECT_TRUE(c.OldMouseUp == TMouseEvent(&rec, &Recorder::Up));
-  EXPECT_TRUE(c.OldMouseMove == TMouseMoveEvent(&rec, &Recorder::Move));
+  EXPECT_TRUE(c.OldMouseDown == TMouseEvent(&rec, &TMouseRecorder::Down));
+  EXPECT_TRUE(c.OldMouseUp == TMouseEvent(&rec, &TMouseRecorder::Up));
+  EXPECT_TRUE(c.OldMouseMove == TMouseMoveEvent(&rec, &TMouseRecorder::Move));
   EXPECT_TRUE(SameImage(SnapshotPixels(), Gradient(160, 100)));
   // The snapshot has the control's size even when the picture is smaller.
   image->SetBounds(0, 0, 200, 120);
@@ -314,7 +279,7 @@ TEST_F(AttachTest, AttachingTheSameImageAgainKeepsOneLevelAndBakesTheCaptions) {
   ASSERT_FALSE(SameImage(withCaption, Gradient(160, 100)));
 
   c.SetAComponent(image.get());
-  EXPECT_TRUE(c.OldMouseDown == TMouseEvent(&rec, &Recorder::Down));
+  EXPECT_TRUE(c.OldMouseDown == TMouseEvent(&rec, &TMouseRecorder::Down));
   EXPECT_TRUE(SameImage(SnapshotPixels(), withCaption));
   rec.calls.clear();
   Gesture(*image);
@@ -335,7 +300,7 @@ TEST_F(AttachTest, AttachingAnotherImageMovesTheHooksAndReplacesTheSnapshot) {
   c.SetAComponent(second.get());
   EXPECT_TRUE(rec.IsOn(*image));
   EXPECT_FALSE(secondRec.IsOn(*second));
-  EXPECT_TRUE(c.OldMouseDown == TMouseEvent(&secondRec, &Recorder::Down));
+  EXPECT_TRUE(c.OldMouseDown == TMouseEvent(&secondRec, &TMouseRecorder::Down));
   EXPECT_EQ(c.GetTImage()->Width(), 80);
   EXPECT_EQ(c.GetTImage()->Height(), 50);
   EXPECT_TRUE(SameImage(SnapshotPixels(), Gradient(80, 50)));

@@ -3,6 +3,7 @@
 #include "ErrorLog.h"
 #include "Exceptions.h"
 #include "Image.h"
+#include "MouseRecorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,41 +14,23 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
-struct Call {
-  std::string kind;
-  TObject* sender;
-  std::optional<TMouseButton> button;
-  TShiftState shift;
-  int x, y;
-  friend bool operator==(const Call&, const Call&) = default;
-};
-
-class Recorder : public TObject {
-public:
-  std::vector<Call> calls;
-  void Down(TObject* s, TMouseButton b, TShiftState sh, int x, int y) { calls.push_back({"down", s, b, sh, x, y}); }
-  void Up(TObject* s, TMouseButton b, TShiftState sh, int x, int y) { calls.push_back({"up", s, b, sh, x, y}); }
-  void Move(TObject* s, TShiftState sh, int x, int y) { calls.push_back({"move", s, std::nullopt, sh, x, y}); }
-};
+using Call = TMouseCall;
 
 class ImageTest : public testing::Test {
 protected:
   void SetUp() override {
     image = std::make_unique<TImage>(nullptr);
     image->SetBounds(0, 0, 300, 225);
-    image->SetOnMouseDown(TMouseEvent(&rec, &Recorder::Down));
-    image->SetOnMouseUp(TMouseEvent(&rec, &Recorder::Up));
-    image->SetOnMouseMove(TMouseMoveEvent(&rec, &Recorder::Move));
+    rec.InstallOn(*image);
     image->Handle()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(image->Handle()));
   }
   QWidget* W() { return image->Handle(); }
-  Recorder rec;
+  TMouseRecorder rec;
   std::unique_ptr<TImage> image;
 };
 
