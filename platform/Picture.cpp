@@ -25,6 +25,10 @@ TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
 
 void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic) {
+  if (Bitmap()) {
+    FGraphic->OnChange = nullptr;
+    FRetired.push_back(std::move(FGraphic));
+  }
   FGraphic = std::move(graphic);
   if (FGraphic)
     FGraphic->OnChange = [this] {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TBitmap;
 
@@ -22,6 +23,9 @@ private:
 };
 
 // What an image control shows: nothing, a bitmap, or a picture of another format.
+//
+// A bitmap that the picture stops holding is kept, unseen, as long as the picture lives: whoever
+// was given its canvas may still draw on it, and must not draw on freed memory.
 class TPicture {
 public:
   TPicture();
@@ -40,4 +44,5 @@ public:
 
 private:
   std::unique_ptr<TGraphic> FGraphic;
+  std::vector<std::unique_ptr<TGraphic>> FRetired;
 };

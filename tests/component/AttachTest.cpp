@@ -334,6 +334,32 @@ TEST_F(AttachTest, DetachingGivesTheHandlersBackAndKeepsRepaintingThePreviousCan
   EXPECT_TRUE(SameImage(Pixels(), RefScene(SnapshotPixels(), c)));
 }
 
+TEST_F(AttachTest, ANewPictureOnTheAttachedImageLeavesTheOldCanvasSafeToDrawOn) {
+  c.SetShapeTool(SpText);
+  c.SetAComponent(image.get());
+  Gesture(*image);
+  ASSERT_EQ(c.ShapeCount(), 1);
+
+  // The host puts another picture in the image: the caption and the component still hold the
+  // canvas of the bitmap that was there. Under AddressSanitizer, drawing on it must be no use of
+  // freed memory, and it must not reach the new picture.
+  auto other = std::make_unique<TBitmap>();
+  other->SetSize(160, 100);
+  other->Pixels().fill(Qt::darkCyan);
+  const QImage otherPixels = other->Pixels().copy();
+  image->Picture()->SetGraphic(std::move(other));
+  c.SetShadow(true);
+  c.SetText("again");
+  EXPECT_TRUE(c.DeleteSelected());
+  EXPECT_EQ(PictureOf(image.get()), otherPixels);
+
+  // Attached again, the component repaints the new picture from its new snapshot.
+  c.SetAComponent(image.get());
+  Gesture(*image);
+  EXPECT_EQ(c.ShapeCount(), 1);
+  EXPECT_TRUE(SameImage(Pixels(), RefScene(otherPixels, c)));
+}
+
 TEST_F(AttachTest, RemovingTheLabelForgetsIt) {
   auto label = std::make_unique<TLabel>(nullptr);
   c.SetLabelXY(label.get());
