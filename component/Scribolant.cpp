@@ -160,39 +160,34 @@ void TMyScribolant::DropUnfinishedIfUnused() {
 
 // Hooks ------------------------------------------------------------------------------------------
 
+namespace {
+// Calls the image's own handler, if it had one, through a copy (it may reassign the hooks while
+// it runs). An error it raises is dropped.
+template <class Event, class... Args> void CallSaved(const Event& saved, Args... args) {
+  const Event handler = saved;
+  if (!handler) return;
+  try {
+    handler(args...);
+  } catch (...) {
+  }
+}
+} // namespace
+
 void TMyScribolant::ImageMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
                                    int Y) {
   HandleMouseDown(Button, Shift, X, Y);
-  // A copy: the saved handler may reassign the hooks while it runs.
-  const TMouseEvent old = OldMouseDown;
-  if (!old) return;
-  try {
-    old(Sender, Button, Shift, X, Y);
-  } catch (...) {
-    // An error of the image's own handler is dropped.
-  }
+  CallSaved(OldMouseDown, Sender, Button, Shift, X, Y);
 }
 
 void TMyScribolant::ImageMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
   HandleMouseMove(Shift, X, Y);
-  const TMouseMoveEvent old = OldMouseMove;
-  if (!old) return;
-  try {
-    old(Sender, Shift, X, Y);
-  } catch (...) {
-  }
+  CallSaved(OldMouseMove, Sender, Shift, X, Y);
 }
 
 void TMyScribolant::ImageMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
                                  int Y) {
   HandleMouseUp(Button, Shift, X, Y);
-  const TMouseEvent old = OldMouseUp;
-  if (!old) return;
-  try {
-    old(Sender, Button, Shift, X, Y);
-  } catch (...) {
-    // An error of the image's own handler is dropped.
-  }
+  CallSaved(OldMouseUp, Sender, Button, Shift, X, Y);
 }
 
 // Press, drag and release ------------------------------------------------------------------------
