@@ -101,11 +101,10 @@ void TMyScribolant::SetAComponent(TImage* Value) {
 void TMyScribolant::RememberCanvas(TImage* Image, TCanvas* Canvas) {
   // Asked even if the snapshot then fails: the canvas is held from here on.
   FreeNotification(Image);
-  for (auto& entry : FImageCanvases)
-    if (entry.Image == Image) {
-      entry.Canvas = Canvas;
-      return;
-    }
+  // An image that got another picture hands out another canvas; captions placed before still
+  // draw on the earlier one, which goes with the image too.
+  for (const auto& entry : FImageCanvases)
+    if (entry.Image == Image && entry.Canvas == Canvas) return;
   FImageCanvases.push_back({Image, Canvas});
 }
 

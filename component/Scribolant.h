@@ -113,7 +113,7 @@ private:
   // Where the component and its objects draw once the image whose canvas they held is gone: a
   // canvas bound to no surface, so drawing on it changes nothing.
   std::unique_ptr<TCanvas> FNoSurface;
-  // Every image whose canvas the component took, with that canvas, until the image is removed.
+  // Every canvas the component took, with the image it came from, until that image is removed.
   struct TImageCanvas {
     TComponent* Image;
     TCanvas* Canvas;

@@ -337,6 +337,7 @@ TEST_F(AttachTest, DetachingGivesTheHandlersBackAndKeepsRepaintingThePreviousCan
 TEST_F(AttachTest, ANewPictureOnTheAttachedImageLeavesTheOldCanvasSafeToDrawOn) {
   c.SetShapeTool(SpText);
   c.SetAComponent(image.get());
+  TCanvas* firstCanvas = c.ImageCanvas;
   Gesture(*image);
   ASSERT_EQ(c.ShapeCount(), 1);
 
@@ -358,6 +359,14 @@ TEST_F(AttachTest, ANewPictureOnTheAttachedImageLeavesTheOldCanvasSafeToDrawOn) 
   Gesture(*image);
   EXPECT_EQ(c.ShapeCount(), 1);
   EXPECT_TRUE(SameImage(Pixels(), RefScene(otherPixels, c)));
+
+  // Both canvases go with the image: captions on either then draw nowhere.
+  AddCaption(c, "old canvas", Point(3, 3), Point(40, 20), MakeFont(-12, clWhite))->Canvas =
+      firstCanvas;
+  image.reset();
+  c.SetShadow(false);
+  c.RedrawAll();
+  EXPECT_TRUE(ReportedErrors().empty());
 }
 
 TEST_F(AttachTest, RemovingTheLabelForgetsIt) {
