@@ -244,21 +244,17 @@ def icon(picture):
                 px[y][x] = (40, 40, 40)
     letter = ["########", "########", "...##...", "...##...", "...##...", "...##...",
               "...##...", "...##...", "...##..."]
-    for scale_y, line in enumerate(letter):
-        for scale_x, ch in enumerate(line):
-            if ch != "#":
-                continue
-            for oy in range(2):
-                for ox in range(2):
-                    x, y = 8 + scale_x * 2 + ox, 6 + scale_y * 2 + oy
-                    px[y + 1][x + 1] = (0, 0, 0)
-    for scale_y, line in enumerate(letter):
-        for scale_x, ch in enumerate(line):
-            if ch != "#":
-                continue
-            for oy in range(2):
-                for ox in range(2):
-                    px[6 + scale_y * 2 + oy][8 + scale_x * 2 + ox] = (255, 255, 0)
+    def stamp(dx, dy, colour):  # the letter at twice its size, moved by (dx, dy)
+        for scale_y, line in enumerate(letter):
+            for scale_x, ch in enumerate(line):
+                if ch != "#":
+                    continue
+                for oy in range(2):
+                    for ox in range(2):
+                        px[6 + dy + scale_y * 2 + oy][8 + dx + scale_x * 2 + ox] = colour
+
+    stamp(1, 1, (0, 0, 0))  # the shadow first, then the letter over it
+    stamp(0, 0, (255, 255, 0))
     return px
 
 
