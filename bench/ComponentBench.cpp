@@ -2,12 +2,14 @@
 #include "Scene.h"
 
 #include "LaidOutText.h"
-#include "Scribolant.h"
+#include <Scribolant/Scribolant.h>
 
 #include <benchmark/benchmark.h>
 #include <fstream>
 #include <malloc.h>
 #include <unistd.h>
+
+using namespace Scribolant::Internal;
 
 namespace {
 using namespace bench;
@@ -15,10 +17,10 @@ using namespace bench;
 // The component with its mouse logic reachable, as the image's hooks call it.
 class TBenchScribolant : public TMyScribolant {
 public:
-  using TMyScribolant::TMyScribolant;
   using TMyScribolant::HandleMouseDown;
   using TMyScribolant::HandleMouseMove;
   using TMyScribolant::HandleMouseUp;
+  using TMyScribolant::TMyScribolant;
 };
 
 // The demo's set-up: a 300 x 225 picture, the caption font "Arial" -27 in yellow, shadows on,
@@ -40,7 +42,8 @@ public:
     Component.SetShapeTool(tool);
     Component.SetAComponent(&Image);
     Component.SetShadow(true);
-    for (const Caption& c : Captions(n)) Add(c);
+    for (const Caption& c : Captions(n))
+      Add(c);
     if (n > 0) {
       Component.CurrentShape = Component.Shapes[0].get();
       Component.CurrentShape->Select();
@@ -164,7 +167,8 @@ BENCHMARK(PlacingRelease)->Arg(10);
 void SetSelectedText(benchmark::State& state) {
   TStage stage(int(state.range(0)));
   int serial = 0;
-  for (auto _ : state) stage.Component.SetSelectedText("Edited " + std::to_string(++serial));
+  for (auto _ : state)
+    stage.Component.SetSelectedText("Edited " + std::to_string(++serial));
 }
 BENCHMARK(SetSelectedText)->Arg(10);
 
@@ -200,7 +204,8 @@ void Memory(benchmark::State& state) {
     TStage stage(0);
     malloc_trim(0);
     const std::size_t rss = ResidentBytes(), heap = mallinfo2().uordblks;
-    for (const Caption& c : Captions(n)) stage.Add(c);
+    for (const Caption& c : Captions(n))
+      stage.Add(c);
     stage.Component.RedrawAll();
     state.counters["rss_bytes"] = double(ResidentBytes()) - double(rss);
     state.counters["heap_bytes"] = double(mallinfo2().uordblks) - double(heap);

@@ -54,7 +54,8 @@ void Floor_NaiveRepaint(benchmark::State& state) {
   QImage target(PictureWidth, PictureHeight, QImage::Format_RGB32);
   const auto captions = Captions(int(state.range(0)));
   std::vector<QString> texts;
-  for (const auto& c : captions) texts.push_back(QString::fromLatin1(c.Text.c_str()));
+  for (const auto& c : captions)
+    texts.push_back(QString::fromLatin1(c.Text.c_str()));
   const QFont font = CaptionFont();
   const QFontMetrics metrics(font, &target);
   const int ascent = metrics.ascent();

@@ -1,6 +1,6 @@
 #include "Scene.h"
 
-#include "Font.h"
+#include <Scribolant/Font.h>
 
 namespace bench {
 
@@ -28,8 +28,7 @@ std::vector<Caption> Captions(int n) {
     return int((seed >> 8) % std::uint32_t(range));
   };
   for (int i = 0; i < n; ++i)
-    out.push_back({QPoint(next(PictureWidth - 120), next(PictureHeight - 30)),
-                   Text(i + 1)});
+    out.push_back({QPoint(next(PictureWidth - 120), next(PictureHeight - 30)), Text(i + 1)});
   return out;
 }
 

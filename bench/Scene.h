@@ -38,7 +38,8 @@ QFont CaptionFont();
 
 // The caption counts that the repaint figures are taken for.
 inline void CaptionCounts(benchmark::internal::Benchmark* b) {
-  for (int n : {0, 1, 10, 100, 1000}) b->Arg(n);
+  for (int n : {0, 1, 10, 100, 1000})
+    b->Arg(n);
 }
 
 } // namespace bench

@@ -1,5 +1,5 @@
 #pragma once
-#include "Font.h"
+#include <Scribolant/Font.h>
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "Application.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include <Scribolant/Application.h>
 
 int main(int argc, char** argv) {
   TApplication application(argc, argv);

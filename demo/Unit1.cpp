@@ -1,16 +1,17 @@
 #include "Unit1.h"
 
 #include "DemoFonts.h"
-#include "Dialogs.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include <Scribolant/Dialogs.h>
 
 const char* const WebAddress = "www.example.org";
 
 TForm1* Form1 = nullptr;
 
 namespace {
-template <class T> T* Place(T* control, TControl* parent, int left, int top, int width, int height) {
+template <class T>
+T* Place(T* control, TControl* parent, int left, int top, int width, int height) {
   control->SetParent(parent);
   control->SetBounds(left, top, width, height);
   return control;
@@ -87,14 +88,17 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   Panel1->SetTabOrder(0);
   Panel1->SetAccessibleName("Tool bar");
 
-  SelectBtn = NewToolButton(this, Panel1, "SelectBtn", 11, ":/ScribolantDemo/select.bmp", 1, "Select");
+  SelectBtn =
+      NewToolButton(this, Panel1, "SelectBtn", 11, ":/ScribolantDemo/select.bmp", 1, "Select");
   SelectBtn->SetDown(true);
   SelectBtn->SetOnClick(TNotifyEvent(this, &TForm1::SelectBtnClick));
 
-  SpeedButton1 = NewToolButton(this, Panel1, "SpeedButton1", 70, ":/ScribolantDemo/delete.bmp", 0, "Delete");
+  SpeedButton1 =
+      NewToolButton(this, Panel1, "SpeedButton1", 70, ":/ScribolantDemo/delete.bmp", 0, "Delete");
   SpeedButton1->SetOnClick(TNotifyEvent(this, &TForm1::SpeedButton1Click));
 
-  SpeedButton7 = NewToolButton(this, Panel1, "SpeedButton7", 40, ":/ScribolantDemo/text.bmp", 1, "Text");
+  SpeedButton7 =
+      NewToolButton(this, Panel1, "SpeedButton7", 40, ":/ScribolantDemo/text.bmp", 1, "Text");
   SpeedButton7->SetOnClick(TNotifyEvent(this, &TForm1::SpeedButton7Click));
 
   Label2 = NewLabel(this, Panel1, "Label2", 120, 19, 70, 15, "Scribolant:");
@@ -187,23 +191,41 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   MyScribolant1->SetAComponent(Image1);
 }
 
-void TForm1::FormCreate(TObject*) { MyScribolant1->SetText(Edit1->Text()); }
+void TForm1::FormCreate(TObject*) {
+  MyScribolant1->SetText(Edit1->Text());
+}
 
-void TForm1::SelectBtnClick(TObject*) { MyScribolant1->SetShapeTool(SpSelecting); }
+void TForm1::SelectBtnClick(TObject*) {
+  MyScribolant1->SetShapeTool(SpSelecting);
+}
 
-void TForm1::SpeedButton7Click(TObject*) { MyScribolant1->SetShapeTool(SpText); }
+void TForm1::SpeedButton7Click(TObject*) {
+  MyScribolant1->SetShapeTool(SpText);
+}
 
-void TForm1::SpeedButton1Click(TObject*) { MyScribolant1->DeleteSelected(); }
+void TForm1::SpeedButton1Click(TObject*) {
+  MyScribolant1->DeleteSelected();
+}
 
-void TForm1::Edit1Change(TObject*) { MyScribolant1->SetText(Edit1->Text()); }
+void TForm1::Edit1Change(TObject*) {
+  MyScribolant1->SetText(Edit1->Text());
+}
 
-void TForm1::ColorBox1Change(TObject*) { MyScribolant1->Font()->SetColor(ColorBox1->Selected()); }
+void TForm1::ColorBox1Change(TObject*) {
+  MyScribolant1->Font()->SetColor(ColorBox1->Selected());
+}
 
-void TForm1::SpinEdit1Change(TObject*) { MyScribolant1->Font()->SetSize(SpinEdit1->Value()); }
+void TForm1::SpinEdit1Change(TObject*) {
+  MyScribolant1->Font()->SetSize(SpinEdit1->Value());
+}
 
-void TForm1::CheckBox1Click(TObject*) { MyScribolant1->SetShadow(CheckBox1->Checked()); }
+void TForm1::CheckBox1Click(TObject*) {
+  MyScribolant1->SetShadow(CheckBox1->Checked());
+}
 
-void TForm1::BitBtn1Click(TObject*) { ShowMessage(MyScribolant1->GetSelectedText()); }
+void TForm1::BitBtn1Click(TObject*) {
+  ShowMessage(MyScribolant1->GetSelectedText());
+}
 
 void TForm1::BitBtn4Click(TObject*) {
   const std::string s = InputBox("Input Box", "Prompt", MyScribolant1->GetSelectedText());
@@ -214,12 +236,18 @@ void TForm1::BitBtn4Click(TObject*) {
   if (MyScribolant1->SetSelectedText(s)) ShowMessage("TextChanged!");
 }
 
-void TForm1::BitBtn5Click(TObject*) { ShowMessage(MyScribolant1->GetShapeText(1)); }
+void TForm1::BitBtn5Click(TObject*) {
+  ShowMessage(MyScribolant1->GetShapeText(1));
+}
 
 void TForm1::BitBtn6Click(TObject*) {
   if (MyScribolant1->SetShapeText(1, "NewText")) ShowMessage("TextChanged!");
 }
 
-void TForm1::BitBtn3Click(TObject*) { AboutBox->ShowModal(); }
+void TForm1::BitBtn3Click(TObject*) {
+  AboutBox->ShowModal();
+}
 
-void TForm1::BitBtn7Click(TObject*) { Form3->ShowModal(); }
+void TForm1::BitBtn7Click(TObject*) {
+  Form3->ShowModal();
+}

@@ -1,15 +1,15 @@
 #pragma once
-#include "BitBtn.h"
-#include "CheckBox.h"
-#include "ColorBox.h"
-#include "Edit.h"
-#include "Form.h"
-#include "Image.h"
-#include "Label.h"
-#include "Panel.h"
-#include "Scribolant.h"
-#include "SpeedButton.h"
-#include "SpinEdit.h"
+#include <Scribolant/BitBtn.h>
+#include <Scribolant/CheckBox.h>
+#include <Scribolant/ColorBox.h>
+#include <Scribolant/Edit.h>
+#include <Scribolant/Form.h>
+#include <Scribolant/Image.h>
+#include <Scribolant/Label.h>
+#include <Scribolant/Panel.h>
+#include <Scribolant/Scribolant.h>
+#include <Scribolant/SpeedButton.h>
+#include <Scribolant/SpinEdit.h>
 
 // The web address that the windows show.
 extern const char* const WebAddress;

@@ -1,7 +1,7 @@
 #pragma once
-#include "BitBtn.h"
-#include "Form.h"
-#include "Label.h"
+#include <Scribolant/BitBtn.h>
+#include <Scribolant/Form.h>
+#include <Scribolant/Label.h>
 
 // The About window: product name, version, web address and a close button.
 class TAboutBox : public TForm {

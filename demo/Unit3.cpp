@@ -1,8 +1,8 @@
 #include "Unit3.h"
 
 #include "DemoFonts.h"
-#include "Dialogs.h"
 #include "Unit1.h"
+#include <Scribolant/Dialogs.h>
 
 TForm3* Form3 = nullptr;
 

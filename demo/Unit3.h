@@ -1,6 +1,6 @@
 #pragma once
-#include "BitBtn.h"
-#include "Form.h"
+#include <Scribolant/BitBtn.h>
+#include <Scribolant/Form.h>
 
 // The canvas viewer: copies the main window's picture in its current state, or the caption
 // component's snapshot of it, straight onto its own client area.

@@ -1,15 +1,17 @@
 // The component: its properties and settings, attachment and detachment, the hooks in front of the
 // image's own handlers, the repaint, removal notifications and destruction.
 #include "ErrorLog.h"
-#include "Exceptions.h"
 #include "MouseRecorder.h"
 #include "TestKit.h"
+#include <Scribolant/Exceptions.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QWidget>
 #include <vector>
+
+using namespace Scribolant;
 
 namespace {
 using Call = TMouseCall;
@@ -286,7 +288,8 @@ TEST_F(AttachTest, AttachingTheSameImageAgainKeepsOneLevelAndBakesTheCaptions) {
   EXPECT_EQ(rec.calls.size(), 6u) << "each event reaches the image's handler once";
 
   // The first caption is now part of the picture: deleting it leaves it there.
-  while (c.ShapeCount() > 0) c.DeleteShape(0);
+  while (c.ShapeCount() > 0)
+    c.DeleteShape(0);
   EXPECT_TRUE(SameImage(Pixels(), withCaption));
 }
 

@@ -18,11 +18,17 @@ struct OpCase {
   std::function<void(TwoCaptions&)> check = nullptr;
 };
 
-void PrintTo(const OpCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OpCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
-std::string Bool(bool b) { return b ? "true" : "false"; }
+std::string Bool(bool b) {
+  return b ? "true" : "false";
+}
 void Nothing(TwoCaptions&) {}
-void Deselect(TwoCaptions& r) { r.Deselect(); }
+void Deselect(TwoCaptions& r) {
+  r.Deselect();
+}
 
 // The box a caption must have: its first point plus its text's size in the given font.
 std::vector<TPoint> Box(TMyShape* s, const TFont& font) {
@@ -47,7 +53,11 @@ const std::vector<OpCase> Cases = {
      [](TwoCaptions& r) { return Bool(r.c.DeleteShape(0)); }, "true", 0, kNone, -1, Pic::Redrawn},
     {"DeleteSelectedWithNothingSelectedStillRepaints", Deselect,
      [](TwoCaptions& r) { return Bool(r.c.DeleteSelected()); }, "false", 2, 1, -1, Pic::Redrawn},
-    {"DeleteSelectedAfterAPick", [](TwoCaptions& r) { r.Down(20, 15); r.Up(20, 15); },
+    {"DeleteSelectedAfterAPick",
+     [](TwoCaptions& r) {
+       r.Down(20, 15);
+       r.Up(20, 15);
+     },
      [](TwoCaptions& r) { return Bool(r.c.DeleteSelected()); }, "true", 1, kNone, -1, Pic::Redrawn,
      [](TwoCaptions& r) { EXPECT_EQ(r.Shape(0), r.B); }},
 
@@ -71,8 +81,9 @@ const std::vector<OpCase> Cases = {
     {"SetSelectedTextWithNothingSelected", Deselect,
      [](TwoCaptions& r) { return Bool(r.c.SetSelectedText("New")); }, "false", 2, 1, -1,
      Pic::Untouched, [](TwoCaptions& r) { EXPECT_EQ(r.B->Caption.str(), "Beta"); }},
-    {"SetShapeTextAtTheCount", Nothing, [](TwoCaptions& r) { return Bool(r.c.SetShapeText(2, "x")); },
-     "false", 2, 1, 1, Pic::Untouched},
+    {"SetShapeTextAtTheCount", Nothing,
+     [](TwoCaptions& r) { return Bool(r.c.SetShapeText(2, "x")); }, "false", 2, 1, 1,
+     Pic::Untouched},
     {"SetShapeTextBelowTheRange", Nothing,
      [](TwoCaptions& r) { return Bool(r.c.SetShapeText(-1, "x")); }, "false", 2, 1, 1,
      Pic::Untouched},

@@ -58,7 +58,11 @@ TEST_F(ShapeTest, RectOfAndInflatedRect) {
       {{7, 9}, {7, 9}, 4, {7, 9, 7, 9}, {3, 5, 11, 13}},
       {{-3, -4}, {-8, 2}, 1, {-8, -4, -3, 2}, {-9, -5, -2, 3}},
       // Growing beyond the integer range fails: the rectangle comes back unchanged.
-      {{INT_MAX - 1, 0}, {INT_MAX, 1}, 4, {INT_MAX - 1, 0, INT_MAX, 1}, {INT_MAX - 1, 0, INT_MAX, 1}},
+      {{INT_MAX - 1, 0},
+       {INT_MAX, 1},
+       4,
+       {INT_MAX - 1, 0, INT_MAX, 1},
+       {INT_MAX - 1, 0, INT_MAX, 1}},
   };
   TMyShape s;
   for (const auto& c : cases) {
@@ -83,7 +87,8 @@ TEST_F(ShapeTest, EndMoveShiftsEveryPointByTheDifference) {
   };
   for (const auto& c : cases) {
     TMyShape s;
-    for (TPoint p : c.points) s.AddPoint(p);
+    for (TPoint p : c.points)
+      s.AddPoint(p);
     s.EndMove(c.from, c.to);
     EXPECT_EQ(s.Points, c.expected);
   }
@@ -159,9 +164,9 @@ struct CanvasState {
 };
 
 CanvasState Read(TCanvas& c) {
-  return {c.Pen()->Color(),   c.Pen()->Style(),   c.Pen()->Width(),
-          c.Pen()->Mode(),    c.Brush()->Color(), c.Brush()->Style(),
-          c.Font()->Name(),   c.Font()->Height(), c.Font()->Color()};
+  return {c.Pen()->Color(), c.Pen()->Style(),   c.Pen()->Width(),
+          c.Pen()->Mode(),  c.Brush()->Color(), c.Brush()->Style(),
+          c.Font()->Name(), c.Font()->Height(), c.Font()->Color()};
 }
 
 struct SetupCase {
@@ -174,15 +179,20 @@ TEST_F(ShapeTest, EachCanvasSetUpOverwritesOnlyWhatItNeeds) {
   HotColor = clLime;
   ShadowColor = clNavy;
   // Before each set-up the canvas holds values that none of them writes.
-  const CanvasState start{clPurple, psDot, 5, pmCopy, clTeal, bsSolid, "DejaVu Serif", -30, clOlive};
+  const CanvasState start{clPurple, psDot,          5,   pmCopy, clTeal,
+                          bsSolid,  "DejaVu Serif", -30, clOlive};
   const std::vector<SetupCase> cases = {
-      {"outline", &TMyShape::UseOutlinePen,
+      {"outline",
+       &TMyShape::UseOutlinePen,
        {clRed, psSolid, 3, pmXor, clTeal, bsClear, "DejaVu Serif", -30, clOlive}},
-      {"text", &TMyShape::UseTextPen,
+      {"text",
+       &TMyShape::UseTextPen,
        {clMaroon, psDash, 3, pmCopy, clTeal, bsClear, "DejaVu Sans Mono", -17, clYellow}},
-      {"handle", &TMyShape::UseHandlePen,
+      {"handle",
+       &TMyShape::UseHandlePen,
        {clLime, psSolid, 3, pmNotXor, clLime, bsSolid, "DejaVu Serif", -30, clOlive}},
-      {"shadow", &TMyShape::UseShadowPen,
+      {"shadow",
+       &TMyShape::UseShadowPen,
        {clPurple, psDash, 3, pmCopy, clTeal, bsClear, "DejaVu Sans Mono", -17, clNavy}},
   };
   for (const auto& c : cases) {

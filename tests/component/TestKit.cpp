@@ -10,7 +10,9 @@ void SettingsReset::SetUp() {
   ShadowOn = false;
 }
 
-void SettingsReset::TearDown() { SetUp(); }
+void SettingsReset::TearDown() {
+  SetUp();
+}
 
 QImage Gradient(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
@@ -30,7 +32,9 @@ std::unique_ptr<TImage> MakeImage(int w, int h) {
   return image;
 }
 
-QImage PictureOf(TImage* image) { return image->Picture()->Bitmap()->Pixels().copy(); }
+QImage PictureOf(TImage* image) {
+  return image->Picture()->Bitmap()->Pixels().copy();
+}
 
 TFont MakeFont(int height, TColor color, const std::string& name) {
   TFont f;

@@ -3,7 +3,7 @@
 // component with its press logic exposed, pictures to attach, and a reference painter that renders
 // what the picture must look like without using the component's drawing code.
 #include "ReferencePainter.h"
-#include "Scribolant.h"
+#include <Scribolant/Scribolant.h>
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -20,11 +20,11 @@ protected:
 // The component with its press, drag and release logic callable directly.
 class TTestScribolant : public TMyScribolant {
 public:
-  using TMyScribolant::TMyScribolant;
   using TMyScribolant::HandleMouseDown;
   using TMyScribolant::HandleMouseMove;
   using TMyScribolant::HandleMouseUp;
   using TMyScribolant::ShowPosition;
+  using TMyScribolant::TMyScribolant;
 };
 
 // A picture in which every pixel differs from its neighbours, so that any misplaced pixel shows.
@@ -34,7 +34,7 @@ std::unique_ptr<TImage> MakeImage(int w, int h);
 // A copy of the pixels of the image's picture bitmap.
 QImage PictureOf(TImage* image);
 
-TFont MakeFont(int height, TColor color, const std::string& name = DefaultFontName);
+TFont MakeFont(int height, TColor color, const std::string& name = Scribolant::DefaultFontName);
 
 // A caption placed directly: given points, font and caption, on the component's image canvas.
 TMyText* AddCaption(TMyScribolant& c, const std::string& text, TPoint p0, TPoint p1,
@@ -65,7 +65,9 @@ public:
     c.CurrentShape = B;
     c.RedrawAll();
   }
-  void Down(int x, int y, TMouseButton b = mbLeft, TShiftState s = {}) { c.HandleMouseDown(b, s, x, y); }
+  void Down(int x, int y, TMouseButton b = mbLeft, TShiftState s = {}) {
+    c.HandleMouseDown(b, s, x, y);
+  }
   void Move(int x, int y) { c.HandleMouseMove({ssLeft}, x, y); }
   void Up(int x, int y, TMouseButton b = mbLeft) { c.HandleMouseUp(b, {}, x, y); }
   // A select-tool click on empty space: nothing selected afterwards.
@@ -76,7 +78,9 @@ public:
   TMyShape* Shape(int i) { return c.Shapes[std::size_t(i)].get(); }
   QImage Pixels() { return PictureOf(image.get()); }
   QImage Snapshot() { return c.GetTImage()->Pixels().copy(); }
-  void Handles(QImage& img, TMyShape* s) { NotXorHandles(img, s->GetPoint(0), s->GetPoint(1), HotColor); }
+  void Handles(QImage& img, TMyShape* s) {
+    NotXorHandles(img, s->GetPoint(0), s->GetPoint(1), HotColor);
+  }
   int CurrentIndex() {
     if (!c.CurrentShape) return kNone;
     for (int i = 0; i < c.ShapeCount(); ++i)

@@ -30,7 +30,7 @@ struct HitCase {
 
 TEST_F(TextObjectTest, HitTestIsTheBoxWithoutItsRightAndBottomEdge) {
   const std::vector<HitCase> cases = {
-      {{10, 10}, true}, {{49, 24}, true}, {{30, 18}, true},  {{50, 20}, false},
+      {{10, 10}, true},  {{49, 24}, true}, {{30, 18}, true}, {{50, 20}, false},
       {{30, 25}, false}, {{9, 15}, false}, {{30, 9}, false},
   };
   auto t = Caption(Point(10, 10), Point(50, 25));
@@ -66,14 +66,21 @@ struct CornerCase {
 
 TEST_F(TextObjectTest, HandleAtAnswersTheHighestCornerWhoseSquareHoldsThePoint) {
   const std::vector<CornerCase> cases = {
-      {{10, 10}, {50, 25}, {10, 10}, 1},  {{10, 10}, {50, 25}, {6, 6}, 1},
-      {{10, 10}, {50, 25}, {13, 13}, 1},  {{10, 10}, {50, 25}, {14, 10}, -1},
-      {{10, 10}, {50, 25}, {50, 10}, 2},  {{10, 10}, {50, 25}, {50, 25}, 3},
-      {{10, 10}, {50, 25}, {46, 21}, 3},  {{10, 10}, {50, 25}, {54, 25}, -1},
-      {{10, 10}, {50, 25}, {10, 25}, 4},  {{10, 10}, {50, 25}, {30, 18}, -1},
+      {{10, 10}, {50, 25}, {10, 10}, 1},
+      {{10, 10}, {50, 25}, {6, 6}, 1},
+      {{10, 10}, {50, 25}, {13, 13}, 1},
+      {{10, 10}, {50, 25}, {14, 10}, -1},
+      {{10, 10}, {50, 25}, {50, 10}, 2},
+      {{10, 10}, {50, 25}, {50, 25}, 3},
+      {{10, 10}, {50, 25}, {46, 21}, 3},
+      {{10, 10}, {50, 25}, {54, 25}, -1},
+      {{10, 10}, {50, 25}, {10, 25}, 4},
+      {{10, 10}, {50, 25}, {30, 18}, -1},
       // Squares overlap on a narrow box: the later corner wins.
-      {{10, 10}, {14, 30}, {12, 10}, 2},  {{10, 10}, {14, 30}, {8, 10}, 1},
-      {{10, 10}, {14, 30}, {12, 30}, 4},  {{10, 10}, {14, 30}, {16, 30}, 3},
+      {{10, 10}, {14, 30}, {12, 10}, 2},
+      {{10, 10}, {14, 30}, {8, 10}, 1},
+      {{10, 10}, {14, 30}, {12, 30}, 4},
+      {{10, 10}, {14, 30}, {16, 30}, 3},
       {{10, 10}, {14, 12}, {11, 11}, 4},
   };
   for (const auto& c : cases) {
@@ -110,8 +117,10 @@ TEST_F(TextObjectTest, HandlesAndOutlinesEraseThemselves) {
     int penWidth;
   };
   // Small boxes make the four squares overlap; width 3 makes thick outlines.
-  for (const Shape& s : std::vector<Shape>{{{10, 10}, {60, 40}, 1}, {{30, 30}, {33, 35}, 1},
-                                           {{30, 30}, {30, 30}, 3}, {{70, 50}, {20, 10}, 3}}) {
+  for (const Shape& s : std::vector<Shape>{{{10, 10}, {60, 40}, 1},
+                                           {{30, 30}, {33, 35}, 1},
+                                           {{30, 30}, {30, 30}, 3},
+                                           {{70, 50}, {20, 10}, 3}}) {
     auto t = Caption(s.p0, s.p1);
     t->Pen->SetWidth(s.penWidth);
     t->DrawHandles();
@@ -171,7 +180,8 @@ TEST_F(TextObjectTest, DrawWritesShadowThenTextThenHandles) {
     if (c.shadow) PaintText(expected, font, clNavy, 13, 21, "Sc\xE9ne");
     PaintText(expected, font, clYellow, 12, 20, "Sc\xE9ne");
     if (c.selected) NotXorHandles(expected, Point(12, 20), Point(70, 42), clFuchsia);
-    EXPECT_TRUE(SameImage(Pixels(), expected)) << "shadow " << c.shadow << " selected " << c.selected;
+    EXPECT_TRUE(SameImage(Pixels(), expected))
+        << "shadow " << c.shadow << " selected " << c.selected;
     EXPECT_EQ(t->Font->Color(), clYellow);
   }
 }

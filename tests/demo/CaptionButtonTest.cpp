@@ -62,11 +62,11 @@ enum TInputAnswer { Ok, OkByEnter, Cancel, Escape, CloseBox };
 
 struct ChangeCase {
   const char* name;
-  bool selected;        // a caption is selected
-  const char* typed;    // the text put into the edit box, or null to leave it
+  bool selected;     // a caption is selected
+  const char* typed; // the text put into the edit box, or null to leave it
   TInputAnswer answer;
-  const char* message;  // the message shown, or null for none
-  const char* caption;  // the selected caption's text afterwards
+  const char* message; // the message shown, or null for none
+  const char* caption; // the selected caption's text afterwards
 };
 
 const ChangeCase ChangeCases[] = {
@@ -83,7 +83,9 @@ const ChangeCase ChangeCases[] = {
     {"SelectedLongerThan50", true, nullptr, Ok, "TextChanged!", nullptr},
 };
 
-void PrintTo(const ChangeCase& k, std::ostream* os) { *os << k.name; }
+void PrintTo(const ChangeCase& k, std::ostream* os) {
+  *os << k.name;
+}
 
 class ChangeSelectedText : public DemoWindows, public testing::WithParamInterface<ChangeCase> {};
 
@@ -118,11 +120,21 @@ TEST_P(ChangeSelectedText, AsksAndReports) {
         maxLength = box.Edit->maxLength();
         if (k.typed || longText) box.Edit->setText(QString::fromLatin1(typed.c_str()));
         switch (k.answer) {
-        case Ok: QTest::mouseClick(box.Ok, Qt::LeftButton); break;
-        case OkByEnter: QTest::keyClick(box.Edit, Qt::Key_Return); break;
-        case Cancel: QTest::mouseClick(box.Cancel, Qt::LeftButton); break;
-        case Escape: QTest::keyClick(box.Edit, Qt::Key_Escape); break;
-        case CloseBox: w->close(); break;
+        case Ok:
+          QTest::mouseClick(box.Ok, Qt::LeftButton);
+          break;
+        case OkByEnter:
+          QTest::keyClick(box.Edit, Qt::Key_Return);
+          break;
+        case Cancel:
+          QTest::mouseClick(box.Cancel, Qt::LeftButton);
+          break;
+        case Escape:
+          QTest::keyClick(box.Edit, Qt::Key_Escape);
+          break;
+        case CloseBox:
+          w->close();
+          break;
         }
       },
       ReadMessage(shown),
@@ -149,7 +161,9 @@ TEST_P(ChangeSelectedText, AsksAndReports) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChangeSelectedText, testing::ValuesIn(ChangeCases),
-                         [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ChangeCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST_F(DemoWindows, ChangedCaptionCaseShowsOnThePicture) {
   PlaceCaption(QPoint(10, 20));

@@ -1,6 +1,6 @@
 #include "DemoFixture.h"
 
-#include "Bitmap.h"
+#include <Scribolant/Bitmap.h>
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #pragma once
-#include "Application.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include <Scribolant/Application.h>
 
 #include <QImage>
 #include <QPoint>

@@ -7,13 +7,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-ModalAnswerer::ModalAnswerer(std::vector<Answer> answers) : FAnswers(answers.begin(), answers.end()) {
+ModalAnswerer::ModalAnswerer(std::vector<Answer> answers)
+    : FAnswers(answers.begin(), answers.end()) {
   FTimer.setInterval(5);
   QObject::connect(&FTimer, &QTimer::timeout, [this] { Poll(); });
   FTimer.start();
 }
 
-ModalAnswerer::~ModalAnswerer() { FTimer.stop(); }
+ModalAnswerer::~ModalAnswerer() {
+  FTimer.stop();
+}
 
 void ModalAnswerer::Poll() {
   QWidget* modal = QApplication::activeModalWidget();

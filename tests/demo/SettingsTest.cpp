@@ -68,7 +68,8 @@ TEST_F(DemoWindows, ColourBoxListsStandardExtendedAndSystemColours) {
   EXPECT_EQ(box->Colors(16), clMoneyGreen);
   EXPECT_EQ(box->ItemHeight(), 16);
   bool hasButtonFace = false;
-  for (int i = 0; i < box->ItemCount(); ++i) hasButtonFace |= box->Colors(i) == clBtnFace;
+  for (int i = 0; i < box->ItemCount(); ++i)
+    hasButtonFace |= box->Colors(i) == clBtnFace;
   EXPECT_TRUE(hasButtonFace);
 }
 
@@ -104,7 +105,7 @@ TEST_F(DemoWindows, SizeFieldReadsItsTextAndClampsWhenTheFocusLeaves) {
   EXPECT_EQ(spin->Text(), "");
   EXPECT_EQ(c->Font()->Size(), 2); // an empty field reads as the minimum
   Form1->Edit1->SetFocus();
-  EXPECT_EQ(spin->Text(), "");     // and stays empty
+  EXPECT_EQ(spin->Text(), ""); // and stays empty
 
   spin->SetFocus();
   typeOver("-");
@@ -115,11 +116,11 @@ TEST_F(DemoWindows, SizeFieldReadsItsTextAndClampsWhenTheFocusLeaves) {
   EXPECT_EQ(c->Font()->Size(), 2);
 
   spin->SetFocus();
-  typeOver("1x5");                  // letters cannot be typed
+  typeOver("1x5"); // letters cannot be typed
   EXPECT_EQ(spin->Text(), "15");
   EXPECT_EQ(c->Font()->Size(), 15);
   typeOver("1.5");
-  EXPECT_EQ(c->Font()->Size(), 2);  // not a whole number
+  EXPECT_EQ(c->Font()->Size(), 2); // not a whole number
 }
 
 TEST_F(DemoWindows, ShadowSwitchRedrawsEveryCaptionAtOnce) {

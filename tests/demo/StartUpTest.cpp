@@ -1,6 +1,6 @@
 #include "DemoFixture.h"
 
-#include "Bitmap.h"
+#include <Scribolant/Bitmap.h>
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -45,7 +45,8 @@ TEST_F(DemoWindows, StartsWithTheStoredSettingsAndTheEditsText) {
   ASSERT_EQ(stored.size(), QSize(300, 225));
   EXPECT_EQ(c->GetTImage()->Pixels().convertToFormat(QImage::Format_RGB32), stored);
   EXPECT_EQ(Picture(), stored);
-  EXPECT_EQ(Form1->Image1->Handle()->grab().toImage().convertToFormat(QImage::Format_RGB32), stored);
+  EXPECT_EQ(Form1->Image1->Handle()->grab().toImage().convertToFormat(QImage::Format_RGB32),
+            stored);
 }
 
 TEST_F(DemoWindows, LaysOutTheWindowsAsDesigned) {
@@ -60,20 +61,20 @@ TEST_F(DemoWindows, LaysOutTheWindowsAsDesigned) {
     int left, top, width, height; // width -1: a label, sized to its text
   };
   const Place places[] = {
-      {Form1->Image1, 40, 128, 300, 225},      {Form1->Label3, 48, 0, -1, -1},
-      {Form1->Label6, 320, 8, -1, -1},         {Form1->Label1, 368, 128, -1, -1},
-      {Form1->Label9, 368, 400, -1, -1},       {Form1->Panel1, 32, 32, 401, 89},
-      {Form1->SelectBtn, 11, 7, 30, 30},       {Form1->SpeedButton1, 70, 7, 30, 30},
-      {Form1->SpeedButton7, 40, 7, 30, 30},    {Form1->Label2, 120, 19, -1, -1},
-      {Form1->Label7, 16, 56, -1, -1},         {Form1->Label8, 184, 56, -1, -1},
-      {Form1->CheckBox1, 312, 55, 73, 17},     {Form1->ColorBox1, 72, 52, 89, 22},
-      {Form1->Edit1, 192, 16, 193, 20},        {Form1->SpinEdit1, 240, 51, 41, 24},
-      {Form1->BitBtn2, 360, 264, 113, 41},     {Form1->BitBtn3, 360, 192, 113, 41},
-      {Form1->BitBtn1, 64, 360, 129, 33},      {Form1->BitBtn4, 64, 400, 129, 33},
-      {Form1->BitBtn5, 216, 360, 113, 33},     {Form1->BitBtn6, 216, 400, 113, 33},
-      {Form1->BitBtn7, 360, 144, 113, 33},     {AboutBox->Label1, 56, 40, -1, -1},
-      {AboutBox->Label9, 228, 162, -1, -1},    {AboutBox->Label2, 276, 74, -1, -1},
-      {AboutBox->BitBtn1, 40, 144, 105, 25},   {Form3->BitBtn1, 72, 8, 177, 33},
+      {Form1->Image1, 40, 128, 300, 225},    {Form1->Label3, 48, 0, -1, -1},
+      {Form1->Label6, 320, 8, -1, -1},       {Form1->Label1, 368, 128, -1, -1},
+      {Form1->Label9, 368, 400, -1, -1},     {Form1->Panel1, 32, 32, 401, 89},
+      {Form1->SelectBtn, 11, 7, 30, 30},     {Form1->SpeedButton1, 70, 7, 30, 30},
+      {Form1->SpeedButton7, 40, 7, 30, 30},  {Form1->Label2, 120, 19, -1, -1},
+      {Form1->Label7, 16, 56, -1, -1},       {Form1->Label8, 184, 56, -1, -1},
+      {Form1->CheckBox1, 312, 55, 73, 17},   {Form1->ColorBox1, 72, 52, 89, 22},
+      {Form1->Edit1, 192, 16, 193, 20},      {Form1->SpinEdit1, 240, 51, 41, 24},
+      {Form1->BitBtn2, 360, 264, 113, 41},   {Form1->BitBtn3, 360, 192, 113, 41},
+      {Form1->BitBtn1, 64, 360, 129, 33},    {Form1->BitBtn4, 64, 400, 129, 33},
+      {Form1->BitBtn5, 216, 360, 113, 33},   {Form1->BitBtn6, 216, 400, 113, 33},
+      {Form1->BitBtn7, 360, 144, 113, 33},   {AboutBox->Label1, 56, 40, -1, -1},
+      {AboutBox->Label9, 228, 162, -1, -1},  {AboutBox->Label2, 276, 74, -1, -1},
+      {AboutBox->BitBtn1, 40, 144, 105, 25}, {Form3->BitBtn1, 72, 8, 177, 33},
       {Form3->BitBtn2, 296, 8, 193, 33},
   };
   for (const Place& p : places) {
@@ -85,7 +86,8 @@ TEST_F(DemoWindows, LaysOutTheWindowsAsDesigned) {
       EXPECT_EQ(p.control->Height(), p.height);
     }
   }
-  for (TControl* child : {static_cast<TControl*>(Form1->SelectBtn), static_cast<TControl*>(Form1->Edit1)})
+  for (TControl* child :
+       {static_cast<TControl*>(Form1->SelectBtn), static_cast<TControl*>(Form1->Edit1)})
     EXPECT_EQ(child->Parent(), Form1->Panel1);
 
   EXPECT_EQ(AboutBox->Caption(), "About");
@@ -99,7 +101,7 @@ TEST_F(DemoWindows, LaysOutTheWindowsAsDesigned) {
   EXPECT_EQ(Form1->BitBtn3->Caption(), "About");
 
   EXPECT_EQ(Form1->Label3->Font()->Height(), -19);
-  EXPECT_EQ(Form1->Label2->Font()->Name(), "Arial");   // the panel's
+  EXPECT_EQ(Form1->Label2->Font()->Name(), "Arial");    // the panel's
   EXPECT_EQ(Form1->BitBtn1->Font()->Name(), "Verdana"); // the window's
 }
 
@@ -124,7 +126,8 @@ TEST_F(DemoWindows, TabOrderFollowsTheLayout) {
 }
 
 TEST_F(DemoWindows, EveryControlHasAnAccessibleNameAndTheToolsHaveTooltips) {
-  for (TForm* form : {static_cast<TForm*>(Form1), static_cast<TForm*>(AboutBox), static_cast<TForm*>(Form3)}) {
+  for (TForm* form :
+       {static_cast<TForm*>(Form1), static_cast<TForm*>(AboutBox), static_cast<TForm*>(Form3)}) {
     for (int i = 0; i < form->ComponentCount(); ++i) {
       auto* control = dynamic_cast<TControl*>(form->Components(i));
       if (!control) continue;

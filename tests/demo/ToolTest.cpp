@@ -1,6 +1,6 @@
 #include "DemoFixture.h"
 
-#include "Bitmap.h"
+#include <Scribolant/Bitmap.h>
 
 namespace {
 TEST_F(DemoWindows, ToolButtonsFormOneGroupAndAClickOnTheDownOneRunsItsHandlerAgain) {

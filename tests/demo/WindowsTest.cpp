@@ -1,13 +1,15 @@
 #include "DemoFixture.h"
 #include "ModalAnswerer.h"
 
-#include "Bitmap.h"
-#include "ErrorReport.h"
-#include "Exceptions.h"
+#include <Scribolant/Bitmap.h>
+#include <Scribolant/ErrorReport.h>
+#include <Scribolant/Exceptions.h>
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+
+using namespace Scribolant;
 
 namespace {
 QImage Shown(TForm* form) {
@@ -16,7 +18,9 @@ QImage Shown(TForm* form) {
 
 // The viewer's client area below its buttons, where a copy of the picture lands.
 constexpr int BelowButtons = 41;
-QImage PictureArea(const QImage& image) { return image.copy(0, BelowButtons, 300, 225 - BelowButtons); }
+QImage PictureArea(const QImage& image) {
+  return image.copy(0, BelowButtons, 300, 225 - BelowButtons);
+}
 
 // Clicks a viewer button and answers its message box; `beforeAnswer` looks at the viewer while
 // the box is open.
@@ -70,7 +74,8 @@ TEST_F(DemoWindows, ViewerCopiesTheCurrentPictureOrTheSnapshotAfterItsMessage) {
   EXPECT_EQ(whileSecondMessage, afterCopy);
   EXPECT_EQ(PictureArea(afterSnapshot), PictureArea(stored));
   // Right of the picture the viewer shows its plain face.
-  EXPECT_EQ(afterSnapshot.copy(300, BelowButtons, 400, 225), emptyViewer.copy(300, BelowButtons, 400, 225));
+  EXPECT_EQ(afterSnapshot.copy(300, BelowButtons, 400, 225),
+            emptyViewer.copy(300, BelowButtons, 400, 225));
 
   // Back in the main window nothing changed.
   EXPECT_EQ(Picture(), current);
@@ -135,7 +140,8 @@ TEST_F(DemoWindows, AnEscapedErrorIsShownInAMessageBoxAndTheWindowsStay) {
     w->close();
   }});
   // An error escaping a handler called by the toolkit.
-  Form1->BitBtn1->SetOnClick(TNotifyEvent([](TObject*) { throw Exception("Something went wrong"); }));
+  Form1->BitBtn1->SetOnClick(
+      TNotifyEvent([](TObject*) { throw Exception("Something went wrong"); }));
   Click(Form1->BitBtn1);
   SetErrorReporter(recorder);
   EXPECT_NE(box, nullptr);

@@ -43,8 +43,10 @@ void TInteractionModel::Deselect(TModelShape& s) {
 
 bool TInteractionModel::HitTest(TModelShape& s, TPoint p) {
   const bool hit = Inside(Box(s), p);
-  if (hit) Select(s);
-  else Deselect(s);
+  if (hit)
+    Select(s);
+  else
+    Deselect(s);
   return hit;
 }
 
@@ -59,14 +61,17 @@ bool TInteractionModel::OnHandle(const TModelShape& s, TPoint p) const {
 
 void TInteractionModel::Outline(const TModelShape& s) {
   switch (Mode) {
-  case amCreate: XorOutline(Canvas, Start, CurrentPoint, s.PenWidth); break;
+  case amCreate:
+    XorOutline(Canvas, Start, CurrentPoint, s.PenWidth);
+    break;
   case amMove: {
     const int dx = CurrentPoint.X - Start.X, dy = CurrentPoint.Y - Start.Y;
     const TPoint p0 = PointOf(s, 0), p1 = PointOf(s, 1);
     XorOutline(Canvas, Point(p0.X + dx, p0.Y + dy), Point(p1.X + dx, p1.Y + dy), s.PenWidth);
     break;
   }
-  default: break; // a caption draws no resize outline
+  default:
+    break; // a caption draws no resize outline
   }
 }
 
@@ -144,7 +149,9 @@ void TInteractionModel::MouseUp(int x, int y) {
   PressState = 0;
 }
 
-void TInteractionModel::SetShapeTool(TDrawTool tool) { Mode = tool == SpText ? amCreate : amSelect; }
+void TInteractionModel::SetShapeTool(TDrawTool tool) {
+  Mode = tool == SpText ? amCreate : amSelect;
+}
 
 void TInteractionModel::SetText(const std::string& text) {
   Text = text;
@@ -169,7 +176,9 @@ int TInteractionModel::IndexOf(const TModelShape* shape) const {
   return -1;
 }
 
-TRect TInteractionModel::BoxOf(int index) const { return Box(*Shapes[std::size_t(index)]); }
+TRect TInteractionModel::BoxOf(int index) const {
+  return Box(*Shapes[std::size_t(index)]);
+}
 
 bool TInteractionModel::DeleteShape(int index) {
   if (index < 0 || index >= int(Shapes.size())) return false;

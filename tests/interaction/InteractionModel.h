@@ -3,9 +3,9 @@
 // the captions, and the pixels the image must show, drawn with the reference painter (red
 // exclusive-or outlines and not-exclusive-or handles between repaints, a full reference picture
 // at each repaint).
-#include "Pen.h"
 #include "ReferencePainter.h"
-#include "Scribolant.h"
+#include <Scribolant/Pen.h>
+#include <Scribolant/Scribolant.h>
 
 #include <QImage>
 #include <memory>

@@ -11,7 +11,8 @@
 namespace {
 
 QImage WithOutlines(QImage picture, std::initializer_list<std::pair<TPoint, TPoint>> rects) {
-  for (const auto& [a, b] : rects) XorOutline(picture, a, b, 1);
+  for (const auto& [a, b] : rects)
+    XorOutline(picture, a, b, 1);
   return picture;
 }
 
@@ -28,8 +29,8 @@ protected:
     EXPECT_EQ(DescribeDifference(stage.Canvas(), expected), "");
     ASSERT_EQ(stage.Host.Calls.size(), 1u);
     const THostCall& got = stage.Host.Calls.front();
-    EXPECT_TRUE(got.SameCall(want)) << "host got " << got.Kind << " at (" << got.X << "," << got.Y
-                                    << ")";
+    EXPECT_TRUE(got.SameCall(want))
+        << "host got " << got.Kind << " at (" << got.X << "," << got.Y << ")";
     EXPECT_EQ(DescribeDifference(got.CanvasSeen, expected), "")
         << "the host's handler ran before the component had finished drawing";
     EXPECT_TRUE(ReportedErrors().empty());
@@ -37,7 +38,9 @@ protected:
   }
   THostCall Down(int x, int y) { return {"down", stage.Image.get(), mbLeft, {ssLeft}, x, y, {}}; }
   // A move with the left button held: QTest sends it as a move event carrying the held button.
-  THostCall Move(int x, int y) { return {"move", stage.Image.get(), std::nullopt, {ssLeft}, x, y, {}}; }
+  THostCall Move(int x, int y) {
+    return {"move", stage.Image.get(), std::nullopt, {ssLeft}, x, y, {}};
+  }
   THostCall Up(int x, int y) { return {"up", stage.Image.get(), mbLeft, {}, x, y, {}}; }
 };
 
@@ -54,7 +57,8 @@ TEST_F(PressDragRelease, PlacingACaption) {
   QTest::mouseClick(W(), Qt::LeftButton, {}, QPoint(150, 120));
   const TRefSettings settings{true, clBlack, clGray};
   const int h = RefTextHeight(font);
-  TRefCaption a{Point(150, 120), Point(150 + RefTextWidth(font, "Alpha"), 120 + h), "Alpha", font, true};
+  TRefCaption a{Point(150, 120), Point(150 + RefTextWidth(font, "Alpha"), 120 + h), "Alpha", font,
+                true};
   ASSERT_EQ(c.ShapeCount(), 1);
   TMyShape* shapeA = c.Shapes[0].get();
   ASSERT_EQ(c.CurrentShape, shapeA);
@@ -145,11 +149,13 @@ TEST_F(PressDragRelease, MovingACaption) {
 
   const std::pair<TPoint, TPoint> standing{Point(10, 10), Point(70, 26)};
   QTest::mouseMove(W(), QPoint(25, 20));
-  Check("move (25,20)", WithOutlines(base, {standing, {Point(15, 15), Point(75, 31)}}), Move(25, 20));
+  Check("move (25,20)", WithOutlines(base, {standing, {Point(15, 15), Point(75, 31)}}),
+        Move(25, 20));
   EXPECT_EQ(stage.Label->Caption(), "(25,20)");
 
   QTest::mouseMove(W(), QPoint(35, 30));
-  Check("move (35,30)", WithOutlines(base, {standing, {Point(25, 25), Point(85, 41)}}), Move(35, 30));
+  Check("move (35,30)", WithOutlines(base, {standing, {Point(25, 25), Point(85, 41)}}),
+        Move(35, 30));
   EXPECT_EQ(stage.Label->Caption(), "(35,30)");
 
   QTest::mouseRelease(W(), Qt::LeftButton, {}, QPoint(35, 30));

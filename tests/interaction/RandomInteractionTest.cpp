@@ -3,11 +3,11 @@
 // of drags. After every step the component must agree with the model, keep its invariants, and
 // show exactly the pixels the reference painter gives. A failure names the seed and the shortest
 // list of steps found that still shows it.
-#include "DrawSettings.h"
 #include "ErrorLog.h"
 #include "InteractionModel.h"
 #include "Stage.h"
 #include "Steps.h"
+#include <Scribolant/DrawSettings.h>
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -42,12 +42,13 @@ bool Sanitized() {
 }
 
 bool SamePixels(const QImage& a, const QImage& b) {
-  return a.size() == b.size() && a.format() == b.format() &&
-         a.bytesPerLine() == b.bytesPerLine() &&
+  return a.size() == b.size() && a.format() == b.format() && a.bytesPerLine() == b.bytesPerLine() &&
          std::memcmp(a.constBits(), b.constBits(), std::size_t(a.sizeInBytes())) == 0;
 }
 
-std::string Str(TPoint p) { return "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")"; }
+std::string Str(TPoint p) {
+  return "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
+}
 
 // One stage and its model, driven step by step.
 class TRun {
@@ -65,7 +66,8 @@ public:
     case TStepKind::Press:
     case TStepKind::DoubleClick:
     case TStepKind::Move:
-    case TStepKind::Release: return Mouse(step);
+    case TStepKind::Release:
+      return Mouse(step);
     case TStepKind::Tool:
       c.SetShapeTool(step.A ? SpText : SpSelecting);
       model.SetShapeTool(step.A ? SpText : SpSelecting);
@@ -100,7 +102,8 @@ public:
       model.SetColorOfShadow(step.A);
       break;
     case TStepKind::DeleteShape:
-      if (c.DeleteShape(step.A) != model.DeleteShape(step.A)) answer = "DeleteShape answered wrongly";
+      if (c.DeleteShape(step.A) != model.DeleteShape(step.A))
+        answer = "DeleteShape answered wrongly";
       break;
     case TStepKind::DeleteSelected:
       if (c.DeleteSelected() != model.DeleteSelected()) answer = "DeleteSelected answered wrongly";
@@ -114,7 +117,8 @@ public:
         answer = "SetShapeText answered wrongly";
       break;
     case TStepKind::ReadTexts:
-      if (c.GetSelectedText() != model.GetSelectedText()) answer = "GetSelectedText answered wrongly";
+      if (c.GetSelectedText() != model.GetSelectedText())
+        answer = "GetSelectedText answered wrongly";
       for (int i = -1; i <= c.ShapeCount() && answer.empty(); ++i)
         if (c.GetShapeText(i) != model.GetShapeText(i))
           answer = "GetShapeText(" + std::to_string(i) + ") answered wrongly";
@@ -150,7 +154,8 @@ private:
       want.Kind = "up";
       want.Button = ours[step.A];
       break;
-    default: break;
+    default:
+      break;
     }
     if (held & Qt::LeftButton) want.Shift.Include(ssLeft);
     if (held & Qt::RightButton) want.Shift.Include(ssRight);
@@ -162,9 +167,15 @@ private:
 
     switch (step.Kind) {
     case TStepKind::Press:
-    case TStepKind::DoubleClick: model.MouseDown(ours[step.A], step.X, step.Y); break;
-    case TStepKind::Move: model.MouseMove(step.X, step.Y); break;
-    default: model.MouseUp(step.X, step.Y); break;
+    case TStepKind::DoubleClick:
+      model.MouseDown(ours[step.A], step.X, step.Y);
+      break;
+    case TStepKind::Move:
+      model.MouseMove(step.X, step.Y);
+      break;
+    default:
+      model.MouseUp(step.X, step.Y);
+      break;
     }
     const auto& calls = stage.Host.Calls;
     std::string answer;
@@ -180,13 +191,15 @@ private:
   // The invariants, then agreement with the model, then the pixels.
   std::string Check() {
     TMyScribolant& c = *stage.Component;
-    if (!ReportedErrors().empty()) return "an error reached the error report: " + ReportedErrors().front();
+    if (!ReportedErrors().empty())
+      return "an error reached the error report: " + ReportedErrors().front();
     int selected = 0;
     std::set<const TMyShape*> seen;
     for (const auto& s : c.Shapes) {
       if (!s) return "an empty entry in Shapes";
       if (!seen.insert(s.get()).second) return "a caption appears twice in Shapes";
-      if (s->PointCount() != 2) return "a caption in Shapes has " + std::to_string(s->PointCount()) + " points";
+      if (s->PointCount() != 2)
+        return "a caption in Shapes has " + std::to_string(s->PointCount()) + " points";
       if (s->Selected) {
         ++selected;
         if (s.get() != c.CurrentShape) return "a selected caption is not CurrentShape";
@@ -204,24 +217,30 @@ private:
       if (s.Points != m.Points)
         return at + "points " + Str(s.GetPoint(0)) + Str(s.GetPoint(1)) + " instead of " +
                Str(m.Points[0]) + Str(m.Points[1]);
-      if (s.Caption.str() != m.Caption) return at + "text \"" + s.Caption.str() + "\" instead of \"" + m.Caption + "\"";
+      if (s.Caption.str() != m.Caption)
+        return at + "text \"" + s.Caption.str() + "\" instead of \"" + m.Caption + "\"";
       if (s.Selected != m.Selected) return at + (m.Selected ? "not selected" : "selected");
     }
     const int modelCurrent = model.IndexOf(model.Current);
     int current = -1;
     for (int i = 0; i < c.ShapeCount(); ++i)
       if (c.Shapes[std::size_t(i)].get() == c.CurrentShape) current = i;
-    if (current != modelCurrent || (current < 0 && (c.CurrentShape == nullptr) != (model.Current == nullptr)))
+    if (current != modelCurrent ||
+        (current < 0 && (c.CurrentShape == nullptr) != (model.Current == nullptr)))
       return "CurrentShape is not the expected caption";
     if (c.ActionMode != model.Mode)
-      return "ActionMode is " + std::to_string(int(c.ActionMode)) + " instead of " + std::to_string(int(model.Mode));
+      return "ActionMode is " + std::to_string(int(c.ActionMode)) + " instead of " +
+             std::to_string(int(model.Mode));
     if (c.PressState != model.PressState)
-      return "PressState is " + std::to_string(int(c.PressState)) + " instead of " + std::to_string(model.PressState);
-    if (c.StartPoint != model.Start) return "StartPoint is " + Str(c.StartPoint) + " instead of " + Str(model.Start);
+      return "PressState is " + std::to_string(int(c.PressState)) + " instead of " +
+             std::to_string(model.PressState);
+    if (c.StartPoint != model.Start)
+      return "StartPoint is " + Str(c.StartPoint) + " instead of " + Str(model.Start);
     if (c.CurrentPoint != model.CurrentPoint)
       return "CurrentPoint is " + Str(c.CurrentPoint) + " instead of " + Str(model.CurrentPoint);
     if (stage.Label->Caption() != model.Label)
-      return "the label shows \"" + stage.Label->Caption() + "\" instead of \"" + model.Label + "\"";
+      return "the label shows \"" + stage.Label->Caption() + "\" instead of \"" + model.Label +
+             "\"";
 
     if (!SamePixels(c.GetTImage()->Pixels(), model.Snapshot)) return "the snapshot changed";
     const QImage& canvas = stage.Canvas();
@@ -259,7 +278,8 @@ std::vector<TStep> Shrink(std::vector<TStep> steps, std::chrono::seconds budget)
     bool removed = false;
     for (std::size_t at = 0; at < steps.size() && std::chrono::steady_clock::now() < until;) {
       std::vector<TStep> fewer(steps.begin(), steps.begin() + std::ptrdiff_t(at));
-      fewer.insert(fewer.end(), steps.begin() + std::ptrdiff_t(std::min(steps.size(), at + chunk)), steps.end());
+      fewer.insert(fewer.end(), steps.begin() + std::ptrdiff_t(std::min(steps.size(), at + chunk)),
+                   steps.end());
       const int failed = fewer.empty() ? -1 : Replay(fewer, nullptr);
       if (failed >= 0) {
         fewer.resize(std::size_t(failed) + 1);
@@ -269,8 +289,10 @@ std::vector<TStep> Shrink(std::vector<TStep> steps, std::chrono::seconds budget)
         at += chunk;
       }
     }
-    if (!removed) chunk /= 2;
-    else chunk = std::min(chunk, steps.size() / 2 > 0 ? steps.size() / 2 : 1);
+    if (!removed)
+      chunk /= 2;
+    else
+      chunk = std::min(chunk, steps.size() / 2 > 0 ? steps.size() / 2 : 1);
   }
   return steps;
 }
@@ -319,7 +341,8 @@ void RunSeed(std::uint64_t seed, int count) {
   out << "seed " << seed << ", after step " << steps.size() << ": " << answer << "\n"
       << "the shortest list found (" << shortest.size() << " steps), which ends with: " << what
       << "\n";
-  for (const TStep& s : shortest) out << "  " << Describe(s) << "\n";
+  for (const TStep& s : shortest)
+    out << "  " << Describe(s) << "\n";
   out << "(SCRIBOLANT_RANDOM_SEED=" << seed << " SCRIBOLANT_RANDOM_STEPS=" << steps.size()
       << " runs it again)\n";
   ADD_FAILURE() << out.str();

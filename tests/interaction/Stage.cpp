@@ -1,8 +1,8 @@
 #include "Stage.h"
 
-#include "Bitmap.h"
 #include "DetailedPicture.h"
-#include "DrawSettings.h"
+#include <Scribolant/Bitmap.h>
+#include <Scribolant/DrawSettings.h>
 
 #include <QTest>
 #include <QWidget>
@@ -44,4 +44,6 @@ TStage::~TStage() {
   Image.reset();
 }
 
-QImage& TStage::Canvas() { return Image->Picture()->Bitmap()->Pixels(); }
+QImage& TStage::Canvas() {
+  return Image->Picture()->Bitmap()->Pixels();
+}

@@ -2,9 +2,9 @@
 // An image control showing a detailed 300 x 225 picture, with a host's own mouse handlers on it
 // (installed before the component is attached), a position label, and a component attached to
 // the image.
-#include "Image.h"
-#include "Label.h"
-#include "Scribolant.h"
+#include <Scribolant/Image.h>
+#include <Scribolant/Label.h>
+#include <Scribolant/Scribolant.h>
 
 #include <QImage>
 #include <memory>
@@ -31,9 +31,15 @@ public:
   TImage* Image = nullptr;
   bool KeepCanvas = false;
   std::vector<THostCall> Calls;
-  void Down(TObject* s, TMouseButton b, TShiftState sh, int x, int y) { Record({"down", s, b, sh, x, y, {}}); }
-  void Up(TObject* s, TMouseButton b, TShiftState sh, int x, int y) { Record({"up", s, b, sh, x, y, {}}); }
-  void Move(TObject* s, TShiftState sh, int x, int y) { Record({"move", s, std::nullopt, sh, x, y, {}}); }
+  void Down(TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    Record({"down", s, b, sh, x, y, {}});
+  }
+  void Up(TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    Record({"up", s, b, sh, x, y, {}});
+  }
+  void Move(TObject* s, TShiftState sh, int x, int y) {
+    Record({"move", s, std::nullopt, sh, x, y, {}});
+  }
 
 private:
   void Record(THostCall call);

@@ -4,8 +4,12 @@
 
 #include <cstdio>
 
+using namespace Scribolant;
+
 namespace {
-const char* ButtonName(int b) { return b == 0 ? "left" : b == 1 ? "right" : "middle"; }
+const char* ButtonName(int b) {
+  return b == 0 ? "left" : b == 1 ? "right" : "middle";
+}
 
 std::string Quoted(const std::string& s) {
   std::string out = "\"";
@@ -34,28 +38,44 @@ std::string Hex(int c) {
 
 std::string Describe(const TStep& s) {
   switch (s.Kind) {
-  case TStepKind::Press: return std::string("press ") + ButtonName(s.A) + " " + At(s);
-  case TStepKind::DoubleClick: return std::string("double-click press ") + ButtonName(s.A) + " " + At(s);
-  case TStepKind::Move: return "move " + At(s);
-  case TStepKind::Release: return std::string("release ") + ButtonName(s.A) + " " + At(s);
-  case TStepKind::Tool: return s.A ? "ShapeTool := SpText" : "ShapeTool := SpSelecting";
-  case TStepKind::Text: return "Text := " + Quoted(s.S);
+  case TStepKind::Press:
+    return std::string("press ") + ButtonName(s.A) + " " + At(s);
+  case TStepKind::DoubleClick:
+    return std::string("double-click press ") + ButtonName(s.A) + " " + At(s);
+  case TStepKind::Move:
+    return "move " + At(s);
+  case TStepKind::Release:
+    return std::string("release ") + ButtonName(s.A) + " " + At(s);
+  case TStepKind::Tool:
+    return s.A ? "ShapeTool := SpText" : "ShapeTool := SpSelecting";
+  case TStepKind::Text:
+    return "Text := " + Quoted(s.S);
   case TStepKind::Font: {
     const TFont f = TestFont(s.A);
     return "Font := " + f.Name() + " height " + std::to_string(f.Height()) +
            (f.Style().Contains(fsBold) ? " bold" : "") +
            (f.Style().Contains(fsItalic) ? " italic" : "") + " colour " + Hex(f.Color());
   }
-  case TStepKind::PenWidth: return "Pen width := " + std::to_string(s.A);
-  case TStepKind::Shadow: return s.A ? "Shadow := true" : "Shadow := false";
-  case TStepKind::HotColor: return "ColorOfHot := " + Hex(s.A);
-  case TStepKind::ShadowColor: return "ColorOfShadow := " + Hex(s.A);
-  case TStepKind::DeleteShape: return "DeleteShape(" + std::to_string(s.A) + ")";
-  case TStepKind::DeleteSelected: return "DeleteSelected()";
-  case TStepKind::SetSelectedText: return "SetSelectedText(" + Quoted(s.S) + ")";
-  case TStepKind::SetShapeText: return "SetShapeText(" + std::to_string(s.A) + ", " + Quoted(s.S) + ")";
-  case TStepKind::ReadTexts: return "read every caption's text";
-  case TStepKind::Reattach: return "AComponent := the same image";
+  case TStepKind::PenWidth:
+    return "Pen width := " + std::to_string(s.A);
+  case TStepKind::Shadow:
+    return s.A ? "Shadow := true" : "Shadow := false";
+  case TStepKind::HotColor:
+    return "ColorOfHot := " + Hex(s.A);
+  case TStepKind::ShadowColor:
+    return "ColorOfShadow := " + Hex(s.A);
+  case TStepKind::DeleteShape:
+    return "DeleteShape(" + std::to_string(s.A) + ")";
+  case TStepKind::DeleteSelected:
+    return "DeleteSelected()";
+  case TStepKind::SetSelectedText:
+    return "SetSelectedText(" + Quoted(s.S) + ")";
+  case TStepKind::SetShapeText:
+    return "SetShapeText(" + std::to_string(s.A) + ", " + Quoted(s.S) + ")";
+  case TStepKind::ReadTexts:
+    return "read every caption's text";
+  case TStepKind::Reattach:
+    return "AComponent := the same image";
   }
   return "?";
 }
@@ -116,14 +136,24 @@ TPoint TStepGenerator::Aim(const TInteractionModel& m) {
 
 std::string TStepGenerator::AnyText() {
   static const char* const texts[] = {
-      "", "A", "Hi", "Scribolant", "caf\xE9 cr\xE8me", "WWWWWWWWWW", "a b  c   ",
+      "",
+      "A",
+      "Hi",
+      "Scribolant",
+      "caf\xE9 cr\xE8me",
+      "WWWWWWWWWW",
+      "a b  c   ",
       "12345678901234567890123456789012345678901234567890123456789", // 59 characters
-      "fi ffl AV To", "\xA4\xDF\xBD", "line\tbreak\nhere"};
+      "fi ffl AV To",
+      "\xA4\xDF\xBD",
+      "line\tbreak\nhere"};
   return texts[Below(int(std::size(texts)))];
 }
 
 namespace {
-TStep Op(TStepKind kind, int a = 0, std::string s = {}) { return TStep{kind, a, 0, 0, std::move(s)}; }
+TStep Op(TStepKind kind, int a = 0, std::string s = {}) {
+  return TStep{kind, a, 0, 0, std::move(s)};
+}
 } // namespace
 
 std::vector<TStep> TStepGenerator::Next(const TInteractionModel& m, Qt::MouseButtons held) {
@@ -142,8 +172,8 @@ std::vector<TStep> TStepGenerator::Next(const TInteractionModel& m, Qt::MouseBut
     if (held != Qt::NoButton && Below(10) < 8) {
       const int dx = Between(-15, 15);
       p = Point(p.X + dx, p.Y + Between(-15, 15));
-    }
-    else p = Aim(m);
+    } else
+      p = Aim(m);
     return {mouse(TStepKind::Move, 0, p)};
   }
   if (r < 500) {
@@ -154,7 +184,8 @@ std::vector<TStep> TStepGenerator::Next(const TInteractionModel& m, Qt::MouseBut
     int button = anyButton();
     if (held != Qt::NoButton && Below(10) < 9) {
       const Qt::MouseButton order[3] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
-      do button = Below(3);
+      do
+        button = Below(3);
       while (!(held & order[button]));
     }
     const TPoint p = Below(4) ? FLast : Aim(m);

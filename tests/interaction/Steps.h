@@ -2,8 +2,8 @@
 // The steps of a random interaction: mouse events on the image, property assignments and caption
 // operations, each replayable on its own, and a seeded generator that aims them at what is on the
 // picture.
-#include "Font.h"
-#include "Geometry.h"
+#include <Scribolant/Font.h>
+#include <Scribolant/Geometry.h>
 
 #include <QFlags>
 #include <Qt>

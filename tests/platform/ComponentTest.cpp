@@ -1,6 +1,6 @@
 // Owners destroy what they own; removals are told to the fellows and to who asked, before the
 // removed component is gone; no registration outlives either side.
-#include "Component.h"
+#include <Scribolant/Component.h>
 
 #include <gtest/gtest.h>
 #include <string>
@@ -16,7 +16,8 @@ struct Event {
 
 class Probe : public TComponent {
 public:
-  Probe(TComponent* owner, std::string name, std::vector<Event>* log) : TComponent(owner), FLog(log) {
+  Probe(TComponent* owner, std::string name, std::vector<Event>* log)
+      : TComponent(owner), FLog(log) {
     SetName(name);
   }
   ~Probe() override {
@@ -44,7 +45,8 @@ TEST(ComponentTest, InsertAndRemoveAreToldToTheFellowsWhileTheRemovedIsWhole) {
   // An insertion is told while the new component is still being built (it has no name yet):
   // to the owner, and through it to the fellows already there.
   std::vector<std::pair<std::string, TOperation>> inserts;
-  for (const auto& e : log) inserts.emplace_back(e.receiver, e.operation);
+  for (const auto& e : log)
+    inserts.emplace_back(e.receiver, e.operation);
   EXPECT_EQ(inserts, (std::vector<std::pair<std::string, TOperation>>{
                          {"owner", opInsert}, {"a", opInsert}, {"owner", opInsert}}));
   log.clear();
@@ -93,7 +95,8 @@ TEST(ComponentTest, NoRegistrationOutlivesEitherSide) {
 TEST(ComponentTest, AnOwnerDestroysWhatItOwnsLastFirst) {
   std::vector<Event> log;
   auto owner = std::make_unique<Probe>(nullptr, "owner", &log);
-  for (auto n : {"a", "b", "c"}) new Probe(owner.get(), n, &log);
+  for (auto n : {"a", "b", "c"})
+    new Probe(owner.get(), n, &log);
   log.clear();
   owner.reset();
   // The owner itself is no longer a Probe while it destroys its components, so only the fellows

@@ -1,5 +1,5 @@
 // Copying between canvases: pixel for pixel at one size, clipped at the edges; bitmaps resized.
-#include "Bitmap.h"
+#include <Scribolant/Bitmap.h>
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -9,7 +9,8 @@ void Paint(TBitmap& b, int w, int h, int salt) {
   b.SetSize(w, h);
   QImage& img = b.Pixels();
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(x + salt, y * 3, (x * y + salt) & 0xFF));
+    for (int x = 0; x < w; ++x)
+      img.setPixel(x, y, qRgb(x + salt, y * 3, (x * y + salt) & 0xFF));
 }
 
 TEST(CopyTest, SameSizeCopiesPixelForPixelAndClips) {
@@ -32,7 +33,8 @@ TEST(CopyTest, DrawPutsTheBitmapAtItsOwnSize) {
   Paint(dst, 20, 20, 50);
   QImage want = dst.Pixels().copy();
   for (int y = 0; y < 6; ++y)
-    for (int x = 0; x < 8; ++x) want.setPixel(x + 3, y + 4, src.Pixels().pixel(x, y));
+    for (int x = 0; x < 8; ++x)
+      want.setPixel(x + 3, y + 4, src.Pixels().pixel(x, y));
   dst.Canvas()->Draw(3, 4, &src);
   EXPECT_EQ(dst.Pixels(), want);
 

@@ -1,5 +1,5 @@
-#include "Events.h"
-#include "Object.h"
+#include <Scribolant/Events.h>
+#include <Scribolant/Object.h>
 
 #include <gtest/gtest.h>
 

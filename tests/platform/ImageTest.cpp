@@ -1,21 +1,23 @@
 // The image control: its canvas, and its mouse events from real toolkit input.
-#include "Bitmap.h"
 #include "ErrorLog.h"
-#include "Exceptions.h"
-#include "Image.h"
 #include "MouseRecorder.h"
+#include <Scribolant/Bitmap.h>
+#include <Scribolant/Exceptions.h>
+#include <Scribolant/Image.h>
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QStyleHints>
-#include <QWindow>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+using namespace Scribolant;
 
 namespace {
 using Call = TMouseCall;
@@ -61,15 +63,19 @@ TEST_F(ImageTest, RightAndMiddleButtonsAndDoubleClick) {
   QTest::mouseDClick(window, Qt::LeftButton, {}, QPoint(7, 8));
   std::vector<std::string> seen;
   for (const auto& c : rec.calls)
-    if (c.kind != "move") seen.push_back(c.kind + (c.button == mbLeft ? "L" : c.button == mbRight ? "R" : "M") +
-                                   (c.shift.Contains(ssDouble) ? "2" : ""));
-  EXPECT_EQ(seen, (std::vector<std::string>{"downR", "upR", "downM", "upM", "downL", "upL", "downL2", "upL"}));
+    if (c.kind != "move")
+      seen.push_back(c.kind +
+                     (c.button == mbLeft    ? "L"
+                      : c.button == mbRight ? "R"
+                                            : "M") +
+                     (c.shift.Contains(ssDouble) ? "2" : ""));
+  EXPECT_EQ(seen, (std::vector<std::string>{"downR", "upR", "downM", "upM", "downL", "upL",
+                                            "downL2", "upL"}));
 }
 
 TEST_F(ImageTest, AnErrorInAHandlerGoesToTheErrorReport) {
-  image->SetOnMouseDown(TMouseEvent([](TObject*, TMouseButton, TShiftState, int, int) {
-    throw Exception("handler failed");
-  }));
+  image->SetOnMouseDown(TMouseEvent(
+      [](TObject*, TMouseButton, TShiftState, int, int) { throw Exception("handler failed"); }));
   QTest::mousePress(W(), Qt::LeftButton, {}, QPoint(1, 1));
   QTest::mouseRelease(W(), Qt::LeftButton, {}, QPoint(1, 1));
   EXPECT_EQ(ReportedErrors(), (std::vector<std::string>{"handler failed"}));

@@ -1,17 +1,21 @@
-// Raster-op rectangles: the exact pixels covered, each combined once, and restored by a second call.
-#include "Bitmap.h"
+// Raster-op rectangles: the exact pixels covered, each combined once, and restored by a second
+// call.
 #include "QtBridge.h"
+#include <Scribolant/Bitmap.h>
 
 #include <QImage>
 #include <gtest/gtest.h>
 #include <random>
+
+using namespace Scribolant::Internal;
 
 namespace {
 QImage Noise(int w, int h, unsigned seed) {
   QImage image(w, h, QImage::Format_RGB32);
   std::mt19937 rng(seed);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) image.setPixel(x, y, 0xFF000000u | (rng() & 0xFFFFFF));
+    for (int x = 0; x < w; ++x)
+      image.setPixel(x, y, 0xFF000000u | (rng() & 0xFFFFFF));
   return image;
 }
 
@@ -43,9 +47,15 @@ QImage Expected(const QImage& before, const Case& c, TColor pen, TColor brush) {
       const QRgb dst = out.pixel(x, y) & 0xFFFFFF;
       QRgb v = 0;
       switch (c.mode) {
-      case pmCopy: v = src; break;
-      case pmXor: v = src ^ dst; break;
-      case pmNotXor: v = ~(src ^ dst) & 0xFFFFFF; break;
+      case pmCopy:
+        v = src;
+        break;
+      case pmXor:
+        v = src ^ dst;
+        break;
+      case pmNotXor:
+        v = ~(src ^ dst) & 0xFFFFFF;
+        break;
       }
       out.setPixel(x, y, 0xFF000000u | v);
     }

@@ -1,13 +1,15 @@
 // Text drawn from a font's kept layouts must be pixel for pixel the text that QPainter::drawText
 // draws afresh: the same images with the layout cache on and off.
-#include "Bitmap.h"
 #include "LaidOutText.h"
+#include <Scribolant/Bitmap.h>
 
 #include <QImage>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
+
+using namespace Scribolant::Internal;
 
 namespace {
 QImage Picture(int w, int h) {
@@ -41,18 +43,19 @@ std::string Difference(const QImage& a, const QImage& b) {
 struct Draw {
   int x, y;
   std::string text;
-  TColor color = clYellow;  // the shadow is black
+  TColor color = clYellow; // the shadow is black
 };
 
 std::vector<Draw> Corpus() {
   std::string everyCharacter;
-  for (int ch = 1; ch < 256; ++ch) everyCharacter += char(ch);
+  for (int ch = 1; ch < 256; ++ch)
+    everyCharacter += char(ch);
   return {
       {10, 10, "Scribolant"},
       {3, 40, "12345678901234567890123456789012345678901234567890"},
       {20, 70, "  spaces at both ends  "},
-      {5, 100, "fi ffl AV To Wa Yo LT"},      // ligatures and kerning
-      {8, 130, "tab\there, cr\rlf\nend"},      // control characters
+      {5, 100, "fi ffl AV To Wa Yo LT"},                             // ligatures and kerning
+      {8, 130, "tab\there, cr\rlf\nend"},                            // control characters
       {2, 160, "\xE9t\xE9 \xFF \xA4 \xDF \xBD \xA0 \xAD \xB5 \xD7"}, // Latin-1
       {-7, -5, "clipped at the top left"},
       {240, 205, "clipped at the bottom right"},
@@ -112,7 +115,7 @@ TEST_F(TextCacheTest, SameImageForEveryFontAndText) {
   const TFont fonts[] = {
       Font("Arial", -27),
       Font("Arial", -12),
-      Font("Arial", 20),                  // a positive height: the whole cell
+      Font("Arial", 20), // a positive height: the whole cell
       Font("Arial", -53),
       Font("Arial", -27, {fsBold}),
       Font("Arial", -27, {fsItalic}),
@@ -140,7 +143,8 @@ TEST_F(TextCacheTest, SameImageForRandomTextsSizesAndColours) {
     std::vector<Draw> draws;
     for (int i = 0; i < 5; ++i) {
       std::string text;
-      for (int n = 1 + below(50); n > 0; --n) text += char(32 + below(224));
+      for (int n = 1 + below(50); n > 0; --n)
+        text += char(32 + below(224));
       draws.push_back({below(340) - 40, below(265) - 40, text,
                        TColor(below(256) | below(256) << 8 | below(256) << 16)});
     }

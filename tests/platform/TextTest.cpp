@@ -1,17 +1,20 @@
 // Text output and measuring, fonts, and the 8-bit text boundary.
-#include "Bitmap.h"
 #include "QtBridge.h"
+#include <Scribolant/Bitmap.h>
 
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
 
+using namespace Scribolant::Internal;
+
 namespace {
 QImage Gradient(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, (x ^ y) & 0xFF));
+    for (int x = 0; x < w; ++x)
+      image.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, (x ^ y) & 0xFF));
   return image;
 }
 
@@ -69,9 +72,9 @@ TEST(TextTest, SolidBrushFillsTheTextBoxFirst) {
   c->TextOut(4, 6, "ii");
   const int w = c->TextWidth("ii"), h = c->TextHeight("ii");
   const QImage& img = bitmap.Pixels();
-  EXPECT_EQ(img.pixel(4, 6), ToQRgb(clAqua));           // corner of the box: background
+  EXPECT_EQ(img.pixel(4, 6), ToQRgb(clAqua)); // corner of the box: background
   EXPECT_EQ(img.pixel(4 + w - 1, 6 + h - 1), ToQRgb(clAqua));
-  EXPECT_NE(img.pixel(4 + w, 6), ToQRgb(clAqua));       // just outside: untouched
+  EXPECT_NE(img.pixel(4 + w, 6), ToQRgb(clAqua)); // just outside: untouched
 }
 
 TEST(TextTest, MeasuringAgreesWithTheToolkitOnAndOffASurface) {
@@ -91,7 +94,9 @@ TEST(TextTest, MeasuringAgreesWithTheToolkitOnAndOffASurface) {
 }
 
 TEST(TextTest, FontSizeAndHeight) {
-  struct { int size, height; } table[] = {{8, -11}, {9, -12}, {14, -19}, {20, -27}, {22, -29}, {40, -53}};
+  struct {
+    int size, height;
+  } table[] = {{8, -11}, {9, -12}, {14, -19}, {20, -27}, {22, -29}, {40, -53}};
   for (auto [size, height] : table) {
     TFont f;
     f.SetSize(size);

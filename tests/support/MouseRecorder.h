@@ -1,10 +1,10 @@
 #pragma once
 // Stand-ins for an image's own mouse handlers: each call is recorded with its arguments; a probe
 // can look at the world while a handler runs, and the handlers can be told to fail.
-#include "Events.h"
-#include "Exceptions.h"
-#include "Image.h"
-#include "Object.h"
+#include <Scribolant/Events.h>
+#include <Scribolant/Exceptions.h>
+#include <Scribolant/Image.h>
+#include <Scribolant/Object.h>
 
 #include <functional>
 #include <optional>
@@ -26,7 +26,9 @@ public:
   std::function<void(const TMouseCall&)> probe;
   bool fail = false;
 
-  void Down(TObject* s, TMouseButton b, TShiftState sh, int x, int y) { Add({"down", s, b, sh, x, y}); }
+  void Down(TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    Add({"down", s, b, sh, x, y});
+  }
   void Up(TObject* s, TMouseButton b, TShiftState sh, int x, int y) { Add({"up", s, b, sh, x, y}); }
   void Move(TObject* s, TShiftState sh, int x, int y) { Add({"move", s, std::nullopt, sh, x, y}); }
 
@@ -45,6 +47,6 @@ private:
   void Add(const TMouseCall& c) {
     calls.push_back(c);
     if (probe) probe(c);
-    if (fail) throw Exception("the image's handler failed");
+    if (fail) throw Scribolant::Exception("the image's handler failed");
   }
 };

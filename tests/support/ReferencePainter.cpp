@@ -34,9 +34,8 @@ void XorOutline(QImage& image, TPoint a, TPoint b, int penWidth, TColor color) {
   const int l = std::min(a.X, b.X), r = std::max(a.X, b.X);
   const int t = std::min(a.Y, b.Y), btm = std::max(a.Y, b.Y);
   const int w = penWidth;
-  FlipPixels(image, l, t, r, btm, RefRgb(color) & 0xFFFFFF, [&](int x, int y) {
-    return x < l + w || x >= r - w || y < t + w || y >= btm - w;
-  });
+  FlipPixels(image, l, t, r, btm, RefRgb(color) & 0xFFFFFF,
+             [&](int x, int y) { return x < l + w || x >= r - w || y < t + w || y >= btm - w; });
 }
 
 void NotXorHandle(QImage& image, TPoint c, TColor hot, int halfSide) {
@@ -82,7 +81,9 @@ int RefTextWidth(const TFont& font, const std::string& text) {
   return QFontMetrics(font.QtFont()).horizontalAdvance(Latin1(text));
 }
 
-int RefTextHeight(const TFont& font) { return QFontMetrics(font.QtFont()).height(); }
+int RefTextHeight(const TFont& font) {
+  return QFontMetrics(font.QtFont()).height();
+}
 
 std::string DescribeDifference(const QImage& actual, const QImage& expected) {
   if (actual.size() != expected.size())

@@ -2,9 +2,9 @@
 // An independent painter of what the component must show: the picture, the captions, their
 // handles and the red outlines. It works on QImage pixels and QPainter text only, never through
 // the platform's canvas, so that a fault in either shows as a difference of pixels.
-#include "Color.h"
-#include "Font.h"
-#include "Geometry.h"
+#include <Scribolant/Color.h>
+#include <Scribolant/Font.h>
+#include <Scribolant/Geometry.h>
 
 #include <QImage>
 #include <string>
@@ -13,7 +13,7 @@
 struct TRefCaption {
   TPoint P0, P1; // where the text is written, and the far corner of its box
   std::string Text;
-  TFont Font;    // the caption's own font, colour included
+  TFont Font; // the caption's own font, colour included
   bool Selected = false;
 };
 

@@ -1,8 +1,10 @@
 #include "ErrorLog.h"
-#include "ErrorReport.h"
+#include <Scribolant/ErrorReport.h>
 
 #include <QApplication>
 #include <gtest/gtest.h>
+
+using namespace Scribolant;
 
 namespace {
 // Every test starts with an empty error report.
@@ -12,8 +14,8 @@ class ClearErrors : public testing::EmptyTestEventListener {
 } // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                   : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new ClearErrors);

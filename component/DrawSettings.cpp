@@ -1,5 +1,0 @@
-#include "DrawSettings.h"
-
-TColor HotColor = clGray;
-TColor ShadowColor = clBlack;
-bool ShadowOn = false;

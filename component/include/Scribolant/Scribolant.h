@@ -1,0 +1,128 @@
+#pragma once
+#include <Scribolant/Bitmap.h>
+#include <Scribolant/Component.h>
+#include <Scribolant/DrawSettings.h>
+#include <Scribolant/Events.h>
+#include <Scribolant/Image.h>
+#include <Scribolant/Label.h>
+#include <Scribolant/MyShape.h>
+#include <Scribolant/MyText.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+enum TDrawTool : std::uint8_t { SpSelecting = 0, SpText = 1 };
+
+enum TActionMode : std::uint8_t {
+  amNone = 0,
+  amCreate = 1,
+  amSelect = 2,
+  amResize = 3,
+  amMove = 4
+};
+
+// A non-visual component that lets the user place, pick and drag one-line captions on the picture
+// of an image control. It hooks the image's mouse events (passing each on to the image's own
+// handler afterwards), keeps a snapshot of the picture taken at attachment, and repaints the
+// picture from that snapshot with every caption after each lasting change.
+class TMyScribolant : public TComponent {
+public:
+  explicit TMyScribolant(TComponent* Owner);
+  ~TMyScribolant() override;
+
+  // Published properties, in declared order.
+  TFont* Font() { return FFont.get(); }
+  void SetFont(const TFont* Value);
+  TLabel* LabelXY() const { return FLabelXY; }
+  void SetLabelXY(TLabel* Value);
+  TNotifyEvent OnPaint() const { return FOnPaint; }
+  void SetOnPaint(TNotifyEvent Value) { FOnPaint = std::move(Value); }
+  TDrawTool ShapeTool() const { return FShapeTool; }
+  void SetShapeTool(TDrawTool Value);
+  TColor ColorofDrawing() const { return FColorofDrawing; }
+  void SetColorofDrawing(TColor Value) { FColorofDrawing = Value; }
+  TColor ColorOfShadow() const { return FColorOfShadow; }
+  void SetColorOfShadow(TColor Value);
+  TColor ColorOfHot() const { return FColorOfHot; }
+  void SetColorOfHot(TColor Value);
+  TPen* Pen() { return FPen.get(); }
+  void SetPen(const TPen* Value);
+  bool Shadow() const { return FShadow; }
+  void SetShadow(bool Value);
+  TImage* AComponent() const { return FAComponent; }
+  void SetAComponent(TImage* Value);
+  const std::string& Text() const { return FText; }
+  void SetText(const std::string& Value);
+
+  // Operations for host programs.
+  TBitmap* GetTImage() { return Snapshot.get(); }
+  void RedrawAll();
+  int ShapeCount() const { return int(Shapes.size()); }
+  int SelectedIndex() const;
+  void AppendShape(std::unique_ptr<TMyShape> Shape);
+  bool DeleteShape(int Index);
+  bool DeleteSelected();
+  std::string GetSelectedText() const;
+  bool SetSelectedText(const std::string& S);
+  std::string GetShapeText(int Index) const;
+  bool SetShapeText(int Index, const std::string& S);
+
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  // The hooks that attachment installs on the image.
+  void ImageMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void ImageMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void ImageMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+  // State, readable by hosts and tests; the component alone changes it.
+  std::unique_ptr<TBitmap> Snapshot;
+  TMouseEvent OldMouseDown;
+  TMouseEvent OldMouseUp;
+  TMouseMoveEvent OldMouseMove;
+  TCanvas* ImageCanvas = nullptr;
+  std::uint8_t PressState = 0;
+  TPoint StartPoint;
+  TPoint CurrentPoint;
+  TMyShape* CurrentShape = nullptr;
+  std::vector<std::unique_ptr<TMyShape>> Shapes;
+  TActionMode ActionMode = amNone;
+
+protected:
+  void HandleMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void HandleMouseMove(TShiftState Shift, int X, int Y);
+  void HandleMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void ShowPosition(int X, int Y);
+
+private:
+  void Hook(TImage* Image);
+  void Unhook(TImage* Image);
+  void RememberCanvas(TImage* Image, TCanvas* Canvas);
+  void ForgetCanvasesOf(TComponent* Component);
+  void DropUnfinishedIfUnused();
+  void PlaceCurrentShape();
+
+  std::unique_ptr<TFont> FFont;
+  TLabel* FLabelXY = nullptr;
+  TNotifyEvent FOnPaint;
+  TDrawTool FShapeTool = SpSelecting;
+  TColor FColorofDrawing = clBlack;
+  TColor FColorOfShadow = clBlack;
+  TColor FColorOfHot = clGray;
+  std::unique_ptr<TPen> FPen;
+  bool FShadow = false;
+  TImage* FAComponent = nullptr;
+  std::string FText = "Scribolant";
+  std::unique_ptr<TMyShape> FUnfinished; // the object a placing press is making, until its release
+
+  // Where the component and its objects draw once the image whose canvas they held is gone: a
+  // canvas bound to no surface, so drawing on it changes nothing.
+  std::unique_ptr<TCanvas> FNoSurface;
+  // Every canvas the component took, with the image it came from, until that image is removed.
+  struct TImageCanvas {
+    TComponent* Image;
+    TCanvas* Canvas;
+  };
+  std::vector<TImageCanvas> FImageCanvases;
+};

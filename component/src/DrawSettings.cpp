@@ -1,0 +1,5 @@
+#include <Scribolant/DrawSettings.h>
+
+TColor HotColor = clGray;
+TColor ShadowColor = clBlack;
+bool ShadowOn = false;

@@ -1,0 +1,71 @@
+#include <Scribolant/MyText.h>
+
+#include <Scribolant/DrawSettings.h>
+
+std::array<TPoint, 4> TMyText::Corners() const {
+  const TPoint p0 = GetPoint(0), p1 = GetPoint(1);
+  return {p0, Point(p1.X, p0.Y), p1, Point(p0.X, p1.Y)};
+}
+
+void TMyText::DrawHandles() {
+  UseHandlePen();
+  const auto c = Corners();
+  DrawHandle(c[0]);
+  DrawHandle(c[2]);
+  DrawHandle(c[1]);
+  DrawHandle(c[3]);
+}
+
+int TMyText::HandleAt(TPoint P) {
+  HitCorner = -1;
+  const auto c = Corners();
+  for (int k = 0; k < 4; ++k) {
+    const TRect square = InflatedRect(RectOf(c[std::size_t(k)], c[std::size_t(k)]), HandleSize);
+    if (PtInRect(square, P)) HitCorner = k + 1;
+  }
+  return HitCorner;
+}
+
+bool TMyText::HitTest(TPoint P) {
+  const TRect box = RectOf(GetPoint(0), GetPoint(1));
+  if (PtInRect(box, P)) {
+    if (!Selected) {
+      Selected = true;
+      DrawHandles();
+    }
+    return true;
+  }
+  if (Selected) {
+    Selected = false;
+    DrawHandles();
+  }
+  return false;
+}
+
+void TMyText::EndResize(TPoint, TPoint) {}
+
+void TMyText::Draw() {
+  const TPoint p0 = GetPoint(0);
+  if (ShadowOn) {
+    UseShadowPen();
+    Canvas->TextOut(p0.X + 1, p0.Y + 1, Caption);
+  }
+  UseTextPen();
+  Canvas->TextOut(p0.X, p0.Y, Caption);
+  if (Selected) DrawHandles();
+}
+
+void TMyText::DrawCreateOutline(TPoint S, TPoint C) {
+  UseOutlinePen();
+  Canvas->Rectangle(S.X, S.Y, C.X, C.Y);
+}
+
+void TMyText::DrawMoveOutline(TPoint S, TPoint C) {
+  UseOutlinePen();
+  int dx = 0, dy = 0;
+  PointDelta(S, C, dx, dy);
+  const TPoint p0 = GetPoint(0), p1 = GetPoint(1);
+  Canvas->Rectangle(p0.X + dx, p0.Y + dy, p1.X + dx, p1.Y + dy);
+}
+
+void TMyText::DrawResizeOutline(TPoint, TPoint) {}

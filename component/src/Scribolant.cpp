@@ -1,0 +1,367 @@
+#include <Scribolant/Scribolant.h>
+
+#include <algorithm>
+
+TMyScribolant::TMyScribolant(TComponent* Owner)
+    : TComponent(Owner), Snapshot(std::make_unique<TBitmap>()), FFont(std::make_unique<TFont>()),
+      FPen(std::make_unique<TPen>()), FNoSurface(std::make_unique<TCanvas>()) {}
+
+TMyScribolant::~TMyScribolant() {
+  // The image must never call a destroyed component.
+  if (FAComponent) Unhook(FAComponent);
+  FPen.reset();
+  FFont.reset();
+  Snapshot.reset();
+  // The objects go with the component; nothing else refers to them.
+  CurrentShape = nullptr;
+  FUnfinished.reset();
+  Shapes.clear();
+}
+
+// Published properties ---------------------------------------------------------------------------
+
+void TMyScribolant::SetFont(const TFont* Value) {
+  if (Value) FFont->Assign(*Value);
+}
+
+void TMyScribolant::SetLabelXY(TLabel* Value) {
+  if (Value == FLabelXY) return;
+  FLabelXY = Value;
+  if (Value) FreeNotification(Value);
+}
+
+void TMyScribolant::SetShapeTool(TDrawTool Value) {
+  FShapeTool = Value;
+  ActionMode = Value == SpText ? amCreate : amSelect;
+}
+
+void TMyScribolant::SetColorOfShadow(TColor Value) {
+  FColorOfShadow = Value;
+  ShadowColor = Value;
+}
+
+void TMyScribolant::SetColorOfHot(TColor Value) {
+  FColorOfHot = Value;
+  HotColor = Value;
+}
+
+void TMyScribolant::SetPen(const TPen* Value) {
+  if (Value) FPen->Assign(*Value);
+}
+
+void TMyScribolant::SetShadow(bool Value) {
+  FShadow = Value;
+  ShadowOn = Value;
+  RedrawAll();
+}
+
+void TMyScribolant::SetText(const std::string& Value) {
+  FText = Value;
+  RedrawAll();
+}
+
+// Attachment -------------------------------------------------------------------------------------
+
+void TMyScribolant::Hook(TImage* Image) {
+  OldMouseDown = Image->OnMouseDown();
+  Image->SetOnMouseDown(TMouseEvent(this, &TMyScribolant::ImageMouseDown));
+  OldMouseUp = Image->OnMouseUp();
+  Image->SetOnMouseUp(TMouseEvent(this, &TMyScribolant::ImageMouseUp));
+  OldMouseMove = Image->OnMouseMove();
+  Image->SetOnMouseMove(TMouseMoveEvent(this, &TMyScribolant::ImageMouseMove));
+}
+
+void TMyScribolant::Unhook(TImage* Image) {
+  Image->SetOnMouseDown(OldMouseDown);
+  Image->SetOnMouseUp(OldMouseUp);
+  Image->SetOnMouseMove(OldMouseMove);
+}
+
+void TMyScribolant::SetAComponent(TImage* Value) {
+  if (FAComponent) Unhook(FAComponent);
+  FAComponent = Value;
+  if (!Value) return;
+  Hook(Value);
+  try {
+    ImageCanvas = Value->Canvas();
+    RememberCanvas(Value, ImageCanvas);
+    // Width and height in one step: a bitmap does not keep a width while its height is 0.
+    Snapshot->SetSize(Value->Width(), Value->Height());
+    const TRect all = Rect(0, 0, Value->Width(), Value->Height());
+    Snapshot->Canvas()->CopyRect(all, ImageCanvas, all);
+  } catch (...) {
+    // A picture that cannot be drawn on leaves the component detached; the caller hears nothing.
+    FAComponent = nullptr;
+    Unhook(Value);
+    return;
+  }
+  FreeNotification(FAComponent);
+}
+
+void TMyScribolant::RememberCanvas(TImage* Image, TCanvas* Canvas) {
+  // Asked even if the snapshot then fails: the canvas is held from here on.
+  FreeNotification(Image);
+  // An image that got another picture hands out another canvas; captions placed before still
+  // draw on the earlier one, which goes with the image too.
+  for (const auto& entry : FImageCanvases)
+    if (entry.Image == Image && entry.Canvas == Canvas) return;
+  FImageCanvases.push_back({Image, Canvas});
+}
+
+void TMyScribolant::ForgetCanvasesOf(TComponent* Component) {
+  for (auto it = FImageCanvases.begin(); it != FImageCanvases.end();) {
+    if (it->Image != Component) {
+      ++it;
+      continue;
+    }
+    TCanvas* gone = it->Canvas;
+    if (ImageCanvas == gone) ImageCanvas = FNoSurface.get();
+    for (auto& shape : Shapes)
+      if (shape->Canvas == gone) shape->Canvas = FNoSurface.get();
+    if (FUnfinished && FUnfinished->Canvas == gone) FUnfinished->Canvas = FNoSurface.get();
+    it = FImageCanvases.erase(it);
+  }
+}
+
+void TMyScribolant::Notification(TComponent* Component, TOperation Operation) {
+  TComponent::Notification(Component, Operation);
+  if (Operation != opRemove) return;
+  if (Component == FLabelXY) FLabelXY = nullptr;
+  if (Component == FAComponent) SetAComponent(nullptr);
+  // The image's canvas goes with it: from now on the component and its objects draw nowhere.
+  ForgetCanvasesOf(Component);
+}
+
+// Repaint and the object list --------------------------------------------------------------------
+
+void TMyScribolant::RedrawAll() {
+  if (ImageCanvas) {
+    const TRect all = Rect(0, 0, Snapshot->Width(), Snapshot->Height());
+    ImageCanvas->CopyRect(all, Snapshot->Canvas(), all);
+  }
+  for (auto it = Shapes.rbegin(); it != Shapes.rend(); ++it)
+    (*it)->Draw();
+}
+
+int TMyScribolant::SelectedIndex() const {
+  int result = -1;
+  for (int i = 0; i < ShapeCount(); ++i)
+    if (Shapes[std::size_t(i)]->Selected) result = i;
+  return result;
+}
+
+void TMyScribolant::AppendShape(std::unique_ptr<TMyShape> Shape) {
+  if (Shape) Shapes.push_back(std::move(Shape));
+}
+
+void TMyScribolant::DropUnfinishedIfUnused() {
+  if (FUnfinished && FUnfinished.get() != CurrentShape) FUnfinished.reset();
+}
+
+// Hooks ------------------------------------------------------------------------------------------
+
+namespace {
+// Calls the image's own handler, if it had one, through a copy (it may reassign the hooks while
+// it runs). An error it raises is dropped.
+template <class Event, class... Args> void CallSaved(const Event& saved, Args... args) {
+  const Event handler = saved;
+  if (!handler) return;
+  try {
+    handler(args...);
+  } catch (...) {
+  }
+}
+} // namespace
+
+void TMyScribolant::ImageMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                   int Y) {
+  HandleMouseDown(Button, Shift, X, Y);
+  CallSaved(OldMouseDown, Sender, Button, Shift, X, Y);
+}
+
+void TMyScribolant::ImageMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
+  HandleMouseMove(Shift, X, Y);
+  CallSaved(OldMouseMove, Sender, Shift, X, Y);
+}
+
+void TMyScribolant::ImageMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                 int Y) {
+  HandleMouseUp(Button, Shift, X, Y);
+  CallSaved(OldMouseUp, Sender, Button, Shift, X, Y);
+}
+
+// Press, drag and release ------------------------------------------------------------------------
+
+void TMyScribolant::HandleMouseDown(TMouseButton Button, TShiftState, int X, int Y) {
+  if (Button != mbLeft) return;
+  StartPoint = Point(X, Y);
+  CurrentPoint = StartPoint;
+  if (ActionMode == amCreate) {
+    if (CurrentShape) CurrentShape->Deselect();
+    auto shape = std::make_unique<TMyText>();
+    shape->AddPoint(StartPoint);
+    if (ImageCanvas) shape->Canvas = ImageCanvas;
+    shape->Pen->Assign(*FPen);
+    shape->Font->Assign(*FFont);
+    CurrentShape = shape.get();
+    FUnfinished = std::move(shape); // an earlier unfinished object is dropped here
+    CurrentPoint = StartPoint;
+    PressState = 9;
+    return;
+  }
+  if (ActionMode != amSelect) return;
+
+  PressState = 9;
+  if (CurrentShape && CurrentShape->Selected && CurrentShape->HandleAt(StartPoint) >= 0) {
+    ActionMode = amResize;
+    return;
+  }
+  TMyShape* hit = nullptr;
+  for (int i = ShapeCount() - 1; i >= 0; --i)
+    if (Shapes[std::size_t(i)]->HitTest(StartPoint)) {
+      hit = Shapes[std::size_t(i)].get();
+      break;
+    }
+  if (!hit) return;
+  ActionMode = amMove;
+  hit->Select();
+  if (hit != CurrentShape) {
+    if (CurrentShape) CurrentShape->Deselect();
+    CurrentShape = hit;
+    DropUnfinishedIfUnused();
+  }
+}
+
+void TMyScribolant::HandleMouseMove(TShiftState, int X, int Y) {
+  ShowPosition(X, Y);
+  if (PressState != 9) return;
+  void (TMyShape::*outline)(TPoint, TPoint) = nullptr;
+  switch (ActionMode) {
+  case amCreate:
+    outline = &TMyShape::DrawCreateOutline;
+    break;
+  case amMove:
+    outline = &TMyShape::DrawMoveOutline;
+    break;
+  case amResize:
+    outline = &TMyShape::DrawResizeOutline;
+    break;
+  default:
+    return;
+  }
+  // No object (deleted during its drag), or a press that began as a pick and was switched to the
+  // text tool: nothing to outline.
+  TMyShape* shape = CurrentShape;
+  if (ActionMode == amCreate && shape != FUnfinished.get()) shape = nullptr;
+  if (shape) (shape->*outline)(StartPoint, CurrentPoint);
+  CurrentPoint = Point(X, Y);
+  if (shape) (shape->*outline)(StartPoint, CurrentPoint);
+}
+
+void TMyScribolant::PlaceCurrentShape() {
+  TMyShape* shape = CurrentShape;
+  shape->Caption = FText;
+  shape->Canvas->SetFont(FFont.get());
+  // Measured from the object's own first point, which is the press point of this press.
+  const TPoint first = shape->GetPoint(0);
+  CurrentPoint.Y = first.Y + shape->Canvas->TextHeight(shape->Caption);
+  CurrentPoint.X = first.X + shape->Canvas->TextWidth(shape->Caption);
+  shape->AddPoint(CurrentPoint);
+  shape->Select();
+  AppendShape(std::move(FUnfinished));
+  RedrawAll();
+}
+
+void TMyScribolant::HandleMouseUp(TMouseButton, TShiftState, int X, int Y) {
+  CurrentPoint = Point(X, Y);
+  if (PressState == 9) {
+    switch (ActionMode) {
+    case amCreate:
+      if (CurrentShape && CurrentShape == FUnfinished.get()) {
+        PlaceCurrentShape();
+      } else {
+        // The press began as a pick and was switched to the text tool: an object already placed
+        // never enters the list again. The repaint clears the outlines of the drag.
+        RedrawAll();
+      }
+      break;
+    case amResize:
+      ActionMode = amSelect;
+      if (CurrentShape) CurrentShape->EndResize(StartPoint, CurrentPoint);
+      RedrawAll();
+      break;
+    case amMove:
+      ActionMode = amSelect;
+      if (CurrentShape) CurrentShape->EndMove(StartPoint, CurrentPoint);
+      RedrawAll();
+      break;
+    default:
+      break;
+    }
+  }
+  PressState = 0;
+}
+
+void TMyScribolant::ShowPosition(int X, int Y) {
+  if (!FLabelXY) return;
+  FLabelXY->SetCaption("(" + std::to_string(X) + "," + std::to_string(Y) + ")");
+}
+
+// Caption operations -----------------------------------------------------------------------------
+
+namespace {
+// The second point of a caption: the far corner of the box its text needs on its canvas.
+void FitBox(TMyShape& shape) {
+  if (shape.Points.size() < 2) shape.Points.resize(2, shape.GetPoint(0));
+  const std::string& text = shape.Caption;
+  shape.Points[1] = Point(shape.Points[0].X + shape.Canvas->TextWidth(text),
+                          shape.Points[0].Y + shape.Canvas->TextHeight(text));
+}
+} // namespace
+
+bool TMyScribolant::DeleteShape(int Index) {
+  if (Index < 0 || Index >= ShapeCount()) return false;
+  std::unique_ptr<TMyShape> removed = std::move(Shapes[std::size_t(Index)]);
+  if (removed.get() == CurrentShape) CurrentShape = nullptr;
+  Shapes.erase(Shapes.begin() + Index);
+  RedrawAll();
+  return true;
+}
+
+bool TMyScribolant::DeleteSelected() {
+  const bool removed = DeleteShape(SelectedIndex());
+  RedrawAll();
+  return removed;
+}
+
+std::string TMyScribolant::GetSelectedText() const {
+  const int i = SelectedIndex();
+  return i >= 0 ? Shapes[std::size_t(i)]->Caption.str() : std::string();
+}
+
+bool TMyScribolant::SetSelectedText(const std::string& S) {
+  const int i = SelectedIndex();
+  if (i < 0) return false;
+  TMyShape& shape = *Shapes[std::size_t(i)];
+  shape.Caption = S;
+  shape.Canvas->SetFont(shape.Font.get());
+  FitBox(shape);
+  RedrawAll();
+  return true;
+}
+
+std::string TMyScribolant::GetShapeText(int Index) const {
+  if (Index < 0 || Index >= ShapeCount()) return std::string();
+  return Shapes[std::size_t(Index)]->Caption.str();
+}
+
+bool TMyScribolant::SetShapeText(int Index, const std::string& S) {
+  if (Index < 0 || Index >= ShapeCount()) return false;
+  TMyShape& shape = *Shapes[std::size_t(Index)];
+  shape.Caption = S;
+  // Measured in the caption's own font, so that its box fits the text it shows.
+  shape.Canvas->SetFont(shape.Font.get());
+  FitBox(shape);
+  RedrawAll();
+  return true;
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <Scribolant/Canvas.h>
+#include <Scribolant/Control.h>
+#include <Scribolant/Events.h>
+#include <Scribolant/Picture.h>
+
+#include <memory>
+
+class QMouseEvent;
+
+// A control that shows a picture and reports the mouse over it in client pixels.
+//
+// Presses, moves and releases fire OnMouseDown, OnMouseMove and OnMouseUp. Moves fire also with no
+// button held; while a button is held, moves and the release outside the control keep coming, with
+// coordinates beyond its size or negative. The second press of a double click is a press with
+// ssDouble in Shift.
+class TImage : public TControl {
+public:
+  explicit TImage(TComponent* owner);
+  ~TImage() override;
+
+  TPicture* Picture() { return FPicture.get(); }
+  // The canvas of the picture's bitmap. An image without a picture first gets a white bitmap of
+  // the control's size; a picture that is not a bitmap cannot be drawn on (EInvalidOperation).
+  TCanvas* Canvas();
+
+  bool Stretch() const { return FStretch; }
+  void SetStretch(bool stretch);
+
+  TMouseEvent OnMouseDown() const { return FOnMouseDown; }
+  void SetOnMouseDown(TMouseEvent handler) { FOnMouseDown = std::move(handler); }
+  TMouseEvent OnMouseUp() const { return FOnMouseUp; }
+  void SetOnMouseUp(TMouseEvent handler) { FOnMouseUp = std::move(handler); }
+  TMouseMoveEvent OnMouseMove() const { return FOnMouseMove; }
+  void SetOnMouseMove(TMouseMoveEvent handler) { FOnMouseMove = std::move(handler); }
+
+protected:
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseMove(TShiftState shift, int x, int y);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+
+private:
+  friend class TImageWidget;
+
+  std::unique_ptr<TPicture> FPicture;
+  bool FStretch = false;
+  TMouseEvent FOnMouseDown;
+  TMouseEvent FOnMouseUp;
+  TMouseMoveEvent FOnMouseMove;
+};

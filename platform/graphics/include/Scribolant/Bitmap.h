@@ -1,0 +1,40 @@
+#pragma once
+#include <Scribolant/Canvas.h>
+#include <Scribolant/Graphic.h>
+
+#include <memory>
+#include <string>
+
+// A 24-bit colour bitmap with a canvas that draws on it. A new bitmap is 0 x 0; growing it keeps
+// the pixels it had at the top-left and makes the new ones white.
+class TBitmap : public TGraphic {
+public:
+  TBitmap();
+  ~TBitmap() override;
+
+  int Width() const override;
+  int Height() const override;
+  void SetWidth(int width) { SetSize(width, Height()); }
+  void SetHeight(int height) { SetSize(Width(), height); }
+  void SetSize(int width, int height);
+  bool Empty() const { return Width() == 0 || Height() == 0; }
+
+  TCanvas* Canvas() { return FCanvas.get(); }
+
+  // Loads a picture from a file or from a Qt resource (":/name"); throws EInvalidGraphic when it
+  // cannot be read.
+  void LoadFromFile(const std::string& path);
+
+  const QImage& Image() override;
+  // The pixels, to be read or written directly by the platform and by tests.
+  QImage& Pixels();
+
+private:
+  void Rebind();
+
+  // The size while either side is 0 and there are no pixels; otherwise the pixels' size.
+  int FWidth = 0;
+  int FHeight = 0;
+  std::unique_ptr<QImage> FImage;
+  std::unique_ptr<TCanvas> FCanvas;
+};

@@ -1,0 +1,72 @@
+#pragma once
+#include <Scribolant/Brush.h>
+#include <Scribolant/Font.h>
+#include <Scribolant/Geometry.h>
+#include <Scribolant/Pen.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QImage;
+class QPainter;
+class TBitmap;
+
+// A drawing surface with a pen, a brush and a font. A canvas draws on the pixels of a bitmap (or
+// of a window's drawing layer); a canvas bound to no surface draws nothing and measures with the
+// toolkit's default resolution. Coordinates outside the surface are clipped.
+//
+// Strings are 8-bit: each char is one Latin-1 character.
+class TCanvas {
+public:
+  TCanvas();
+  ~TCanvas();
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  TPen* Pen() { return &FPen; }
+  void SetPen(const TPen* pen) { FPen.Assign(*pen); }
+  TBrush* Brush() { return &FBrush; }
+  void SetBrush(const TBrush* brush) { FBrush.Assign(*brush); }
+  TFont* Font() { return &FFont; }
+  void SetFont(const TFont* font) { FFont.Assign(*font); }
+
+  // Covers columns left..right-1 and rows top..bottom-1 (corners in any order): a border as wide
+  // as the pen, inside the rectangle, in the pen's colour, and the inside in the brush's colour
+  // unless the brush is clear. The pen's mode combines each covered pixel exactly once. A
+  // rectangle with no width or no height draws nothing.
+  void Rectangle(int left, int top, int right, int bottom);
+  void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
+
+  // Writes the text with its top-left corner at (x, y) in the font and its colour; a solid brush
+  // fills the text's box first, a clear one leaves the pixels between the letters as they were.
+  void TextOut(int x, int y, const std::string& text);
+  int TextWidth(const std::string& text);
+  int TextHeight(const std::string& text);
+
+  // Copies sourceRect of the source into dest, stretching when the sizes differ.
+  void CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect);
+  // Draws the bitmap with its top-left corner at (x, y), at its own size.
+  void Draw(int x, int y, TBitmap* bitmap);
+
+  // The colour of one pixel, or -1 outside the surface.
+  TColor Pixels(int x, int y);
+
+  // Platform side: the pixels this canvas draws on and whom to tell after each drawing.
+  void BindSurface(QImage* surface, std::function<void()> changed);
+  bool HasSurface() const { return FSurface != nullptr; }
+  // Finishes any pending toolkit painting, so that the surface's pixels can be read or written
+  // directly. Every operation that touches pixels itself calls it.
+  void Flush();
+
+private:
+  QPainter* Painter();
+  void Changed();
+
+  TPen FPen;
+  TBrush FBrush;
+  TFont FFont;
+  QImage* FSurface = nullptr;
+  std::function<void()> FChanged;
+  std::unique_ptr<QPainter> FPainter;
+};

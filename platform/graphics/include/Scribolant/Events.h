@@ -1,0 +1,77 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+class TObject;
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+
+enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+
+// A set of TShiftStateItem.
+class TShiftState {
+public:
+  TShiftState() = default;
+  TShiftState(std::initializer_list<TShiftStateItem> items) {
+    for (auto item : items)
+      FBits |= Bit(item);
+  }
+  bool Contains(TShiftStateItem item) const { return (FBits & Bit(item)) != 0; }
+  TShiftState& Include(TShiftStateItem item) {
+    FBits |= Bit(item);
+    return *this;
+  }
+  TShiftState& Exclude(TShiftStateItem item) {
+    FBits &= ~Bit(item);
+    return *this;
+  }
+  bool Empty() const { return FBits == 0; }
+  friend bool operator==(TShiftState, TShiftState) = default;
+
+private:
+  static std::uint8_t Bit(TShiftStateItem item) { return std::uint8_t(1u << item); }
+  std::uint8_t FBits = 0;
+};
+
+// A bound handler: a callable together with the object it is bound to. It is present when the
+// callable is set. Two handlers are the same when they hold the same method of the same object,
+// or are copies of one another.
+template <typename... Args> class TEvent {
+public:
+  TEvent() = default;
+
+  template <class T> TEvent(T* object, void (T::*method)(Args...)) : FData(object) {
+    FCode = std::make_shared<const std::function<void(Args...)>>(
+        [object, method](Args... args) { (object->*method)(args...); });
+    static_assert(sizeof(method) <= sizeof(FMethod));
+    std::memcpy(FMethod.data(), &method, sizeof(method));
+    FHasMethod = true;
+  }
+
+  TEvent(std::function<void(Args...)> code, const void* data = nullptr) : FData(data) {
+    if (code) FCode = std::make_shared<const std::function<void(Args...)>>(std::move(code));
+  }
+
+  explicit operator bool() const { return FCode != nullptr; }
+  void operator()(Args... args) const { (*FCode)(args...); }
+  const void* Data() const { return FData; }
+
+  friend bool operator==(const TEvent& a, const TEvent& b) {
+    if (!a.FCode || !b.FCode) return !a.FCode && !b.FCode;
+    if (a.FCode == b.FCode) return true;
+    return a.FHasMethod && b.FHasMethod && a.FData == b.FData && a.FMethod == b.FMethod;
+  }
+
+private:
+  std::shared_ptr<const std::function<void(Args...)>> FCode;
+  const void* FData = nullptr;
+  std::array<unsigned char, 2 * sizeof(void*)> FMethod{};
+  bool FHasMethod = false;
+};
+
+using TNotifyEvent = TEvent<TObject*>;
+using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;
+using TMouseMoveEvent = TEvent<TObject*, TShiftState, int, int>;

@@ -1,0 +1,89 @@
+#pragma once
+#include <Scribolant/Color.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QFont;
+class QPaintDevice;
+namespace Scribolant::Internal {
+struct TLaidOutText;
+} // namespace Scribolant::Internal
+
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+
+// A set of TFontStyle.
+class TFontStyles {
+public:
+  TFontStyles() = default;
+  TFontStyles(std::initializer_list<TFontStyle> styles) {
+    for (auto s : styles)
+      FBits |= std::uint8_t(1u << s);
+  }
+  bool Contains(TFontStyle s) const { return (FBits & (1u << s)) != 0; }
+  friend bool operator==(TFontStyles, TFontStyles) = default;
+
+private:
+  std::uint8_t FBits = 0;
+};
+
+using TFontCharset = std::uint8_t;
+constexpr TFontCharset ANSI_CHARSET = 0;
+constexpr TFontCharset DEFAULT_CHARSET = 1;
+
+// A font by name, height and style. Height is in pixels: a negative height is the character height
+// without internal leading, a positive one the full cell height. Size is in points at 96 pixels per
+// inch: Height = -round(Size * 96 / 72).
+class TFont {
+public:
+  TFont();
+  TFont(const TFont& other);
+  TFont& operator=(const TFont& other);
+  ~TFont();
+
+  const std::string& Name() const { return FName; }
+  void SetName(const std::string& name);
+  int Height() const { return FHeight; }
+  void SetHeight(int height);
+  int Size() const;
+  void SetSize(int points);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor color) { FColor = color; }
+  TFontStyles Style() const { return FStyle; }
+  void SetStyle(TFontStyles style);
+  TFontCharset Charset() const { return FCharset; }
+  void SetCharset(TFontCharset charset) { FCharset = charset; }
+
+  // Copies every attribute.
+  void Assign(const TFont& source) { *this = source; }
+
+  // The toolkit's font for these attributes (colour aside); built once and kept until they change.
+  // Copies of a font share it, and share the metrics and laid-out texts below, until an attribute
+  // of one of them changes.
+  const QFont& QtFont() const;
+  // Platform side. Ascent and height of the font in pixels (fonts are sized in pixels, so these do
+  // not depend on the device's resolution).
+  int Ascent() const;
+  int LineHeight() const;
+  // The text laid out in this font, kept for the next call. A few thousand texts are kept per
+  // font; a new one replaces the least recently used only if that one has long gone unused, else
+  // the answer is none and the caller draws or measures the text afresh.
+  const Scribolant::Internal::TLaidOutText* LaidOut(const std::string& text) const;
+
+private:
+  struct TShared;
+  static const std::shared_ptr<TShared>& DefaultShared();
+
+  std::string FName;
+  int FHeight;
+  TColor FColor = clBlack;
+  TFontStyles FStyle;
+  TFontCharset FCharset = DEFAULT_CHARSET;
+  std::shared_ptr<TShared> FShared; // the toolkit side, made anew when an attribute changes
+};
+
+namespace Scribolant {
+// The face that a new font gets: the toolkit's default sans-serif face.
+extern const char* const DefaultFontName;
+} // namespace Scribolant

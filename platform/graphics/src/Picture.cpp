@@ -1,0 +1,61 @@
+#include <Scribolant/Picture.h>
+
+#include <Scribolant/Bitmap.h>
+#include <Scribolant/Exceptions.h>
+
+#include <QImage>
+#include <QImageReader>
+
+using namespace Scribolant;
+
+TJPEGImage::TJPEGImage() : FImage(std::make_unique<QImage>()) {}
+TJPEGImage::~TJPEGImage() = default;
+int TJPEGImage::Width() const {
+  return FImage->width();
+}
+int TJPEGImage::Height() const {
+  return FImage->height();
+}
+
+void TJPEGImage::LoadFromFile(const std::string& path) {
+  QImageReader reader(QString::fromLocal8Bit(path.c_str()), "jpeg");
+  QImage loaded = reader.read();
+  if (loaded.isNull())
+    throw EInvalidGraphic("Cannot load the JPEG picture " + path + ": " +
+                          reader.errorString().toStdString());
+  *FImage = loaded.convertToFormat(QImage::Format_RGB32);
+  if (OnChange) OnChange();
+}
+
+TPicture::TPicture() = default;
+TPicture::~TPicture() = default;
+
+void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic) {
+  if (Bitmap()) {
+    FGraphic->OnChange = nullptr;
+    FRetired.push_back(std::move(FGraphic));
+  }
+  FGraphic = std::move(graphic);
+  if (FGraphic)
+    FGraphic->OnChange = [this] {
+      if (OnChange) OnChange();
+    };
+  if (OnChange) OnChange();
+}
+
+TBitmap* TPicture::Bitmap() const {
+  return dynamic_cast<TBitmap*>(FGraphic.get());
+}
+
+void TPicture::LoadFromFile(const std::string& path) {
+  const QByteArray format = QImageReader::imageFormat(QString::fromLocal8Bit(path.c_str()));
+  if (format == "jpeg" || format == "jpg") {
+    auto jpeg = std::make_unique<TJPEGImage>();
+    jpeg->LoadFromFile(path);
+    SetGraphic(std::move(jpeg));
+    return;
+  }
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->LoadFromFile(path);
+  SetGraphic(std::move(bitmap));
+}

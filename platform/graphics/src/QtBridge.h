@@ -1,0 +1,35 @@
+#pragma once
+// Conversions between the library's values and the toolkit's; used inside the platform only.
+#include <Scribolant/Color.h>
+#include <Scribolant/Geometry.h>
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <string>
+
+namespace Scribolant::Internal {
+
+inline QRgb ToQRgb(TColor color) {
+  const TColor c = ColorToRGB(color);
+  return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+inline QColor ToQColor(TColor color) {
+  return QColor::fromRgb(ToQRgb(color));
+}
+inline TColor FromQRgb(QRgb rgb) {
+  return RGBColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
+
+inline QRect ToQRect(const TRect& r) {
+  return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+// Text is 8-bit Latin-1 on our side.
+inline QString ToQString(const std::string& text) {
+  return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+// Characters outside Latin-1 become '?'; a character outside the basic plane is one '?'.
+std::string FromQString(const QString& text);
+
+} // namespace Scribolant::Internal
