@@ -14,13 +14,17 @@ using namespace Scribolant::Internal;
 namespace {
 using namespace bench;
 
-// The component with its mouse logic reachable, as the image's hooks call it.
+// The component with its mouse logic and its state reachable, as the image's hooks call it.
 class TBenchScribolant : public TMyScribolant {
 public:
   using TMyScribolant::HandleMouseDown;
   using TMyScribolant::HandleMouseMove;
   using TMyScribolant::HandleMouseUp;
   using TMyScribolant::TMyScribolant;
+
+  using TMyScribolant::CurrentShape;
+  using TMyScribolant::ImageCanvas;
+  using TMyScribolant::Shapes;
 };
 
 // The demo's set-up: a 300 x 225 picture, the caption font "Arial" -27 in yellow, shadows on,

@@ -47,7 +47,7 @@ TFont MakeFont(int height, TColor color, const std::string& name) {
 TMyText* AddCaption(TMyScribolant& c, const std::string& text, TPoint p0, TPoint p1,
                     const TFont& font) {
   auto t = std::make_unique<TMyText>();
-  t->Canvas = c.ImageCanvas;
+  t->Canvas = c.GetImageCanvas();
   t->Pen->Assign(*c.Pen());
   t->Font->Assign(font);
   t->Caption = text;
@@ -60,8 +60,10 @@ TMyText* AddCaption(TMyScribolant& c, const std::string& text, TPoint p0, TPoint
 
 QImage RefScene(const QImage& snapshot, const TMyScribolant& c) {
   std::vector<TRefCaption> captions;
-  for (const auto& s : c.Shapes)
+  for (int i = 0; i < c.ShapeCount(); ++i) {
+    const TMyShape* s = c.GetShape(i);
     captions.push_back({s->GetPoint(0), s->GetPoint(1), s->Caption, *s->Font, s->Selected});
+  }
   return RenderPicture(snapshot, captions, {ShadowOn, ShadowColor, HotColor});
 }
 

@@ -3,6 +3,7 @@
 // component with its press logic exposed, pictures to attach, and a reference painter that renders
 // what the picture must look like without using the component's drawing code.
 #include "ReferencePainter.h"
+#include "ScribolantProbe.h"
 #include <Scribolant/Scribolant.h>
 
 #include <QImage>
@@ -15,16 +16,6 @@ class SettingsReset : public testing::Test {
 protected:
   void SetUp() override;
   void TearDown() override;
-};
-
-// The component with its press, drag and release logic callable directly.
-class TTestScribolant : public TMyScribolant {
-public:
-  using TMyScribolant::HandleMouseDown;
-  using TMyScribolant::HandleMouseMove;
-  using TMyScribolant::HandleMouseUp;
-  using TMyScribolant::ShowPosition;
-  using TMyScribolant::TMyScribolant;
 };
 
 // A picture in which every pixel differs from its neighbours, so that any misplaced pixel shows.

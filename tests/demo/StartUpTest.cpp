@@ -27,7 +27,7 @@ TEST_F(DemoWindows, StartsWithTheStoredSettingsAndTheEditsText) {
   TMyScribolant* c = Form1->MyScribolant1;
   EXPECT_EQ(c->Text(), "Write text on TImage!");
   EXPECT_EQ(c->ShapeTool(), SpSelecting);
-  EXPECT_EQ(c->ActionMode, amSelect);
+  EXPECT_EQ(c->GetActionMode(), amSelect);
   EXPECT_EQ(c->Font()->Name(), "Arial");
   EXPECT_EQ(c->Font()->Height(), -27);
   EXPECT_EQ(c->Font()->Color(), clYellow);

@@ -19,7 +19,7 @@ QImage WithOutlines(QImage picture, std::initializer_list<std::pair<TPoint, TPoi
 class PressDragRelease : public testing::Test {
 protected:
   TStage stage{true};
-  TMyScribolant& c = *stage.Component;
+  TTestScribolant& c = *stage.Component;
   QWidget* W() { return stage.Widget(); }
 
   // After one mouse event: the picture, and the one host call it caused, made with `want`'s

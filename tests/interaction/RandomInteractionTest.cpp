@@ -60,7 +60,7 @@ public:
 
   // Applies the step to the component and the model; "" when they still agree.
   std::string Apply(const TStep& step) {
-    TMyScribolant& c = *stage.Component;
+    TTestScribolant& c = *stage.Component;
     std::string answer;
     switch (step.Kind) {
     case TStepKind::Press:
@@ -190,7 +190,7 @@ private:
 
   // The invariants, then agreement with the model, then the pixels.
   std::string Check() {
-    TMyScribolant& c = *stage.Component;
+    TTestScribolant& c = *stage.Component;
     if (!ReportedErrors().empty())
       return "an error reached the error report: " + ReportedErrors().front();
     int selected = 0;

@@ -29,7 +29,7 @@ TStage::TStage(bool keepCanvasInCalls) : Picture(DetailedPicture(300, 225)) {
   if (!QTest::qWaitForWindowExposed(Image->Handle())) qWarning("the image was never shown");
 
   Label = std::make_unique<TLabel>(nullptr);
-  Component = std::make_unique<TMyScribolant>(nullptr);
+  Component = std::make_unique<TTestScribolant>(nullptr);
   // The drawing settings are the process's: every stage starts from the initial ones.
   Component->SetColorOfHot(clGray);
   Component->SetColorOfShadow(clBlack);

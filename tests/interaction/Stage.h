@@ -2,6 +2,7 @@
 // An image control showing a detailed 300 x 225 picture, with a host's own mouse handlers on it
 // (installed before the component is attached), a position label, and a component attached to
 // the image.
+#include "ScribolantProbe.h"
 #include <Scribolant/Image.h>
 #include <Scribolant/Label.h>
 #include <Scribolant/Scribolant.h>
@@ -60,5 +61,5 @@ public:
   THostHandlers Host;
   std::unique_ptr<TImage> Image;
   std::unique_ptr<TLabel> Label;
-  std::unique_ptr<TMyScribolant> Component;
+  std::unique_ptr<TTestScribolant> Component;
 };

@@ -76,7 +76,23 @@ public:
   void ImageMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void ImageMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
-  // State, readable by hosts and tests; the component alone changes it.
+  // The state of the interaction and of the repaint, for hosts to read; only the component
+  // changes it.
+  TActionMode GetActionMode() const { return ActionMode; }
+  std::uint8_t GetPressState() const { return PressState; }
+  TPoint GetStartPoint() const { return StartPoint; }
+  TPoint GetCurrentPoint() const { return CurrentPoint; }
+  TMyShape* GetCurrentShape() const { return CurrentShape; }
+  // The caption at the index, or none outside 0 to ShapeCount() - 1.
+  TMyShape* GetShape(int Index) const {
+    return Index >= 0 && Index < ShapeCount() ? Shapes[std::size_t(Index)].get() : nullptr;
+  }
+  TCanvas* GetImageCanvas() const { return ImageCanvas; }
+  const TMouseEvent& GetOldMouseDown() const { return OldMouseDown; }
+  const TMouseEvent& GetOldMouseUp() const { return OldMouseUp; }
+  const TMouseMoveEvent& GetOldMouseMove() const { return OldMouseMove; }
+
+protected:
   std::unique_ptr<TBitmap> Snapshot;
   TMouseEvent OldMouseDown;
   TMouseEvent OldMouseUp;
@@ -89,7 +105,6 @@ public:
   std::vector<std::unique_ptr<TMyShape>> Shapes;
   TActionMode ActionMode = amNone;
 
-protected:
   void HandleMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   void HandleMouseMove(TShiftState Shift, int X, int Y);
   void HandleMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
