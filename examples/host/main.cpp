@@ -34,7 +34,8 @@ private:
 };
 
 namespace {
-template <class T> T* Place(T* control, TControl* parent, int left, int top, int width, int height) {
+template <class T>
+T* Place(T* control, TControl* parent, int left, int top, int width, int height) {
   control->SetParent(parent);
   control->SetBounds(left, top, width, height);
   return control;
