@@ -47,7 +47,7 @@ void Fill(TCanvas* canvas, TColor color, int left, int top, int right, int botto
   canvas->Rectangle(left, top, right, bottom);
 }
 
-// A landscape: sky, sun, a hill and a house.
+// A landscape: sky, sun, a field and a house.
 void DrawPicture(TCanvas* canvas, int width, int height) {
   Fill(canvas, clSkyBlue, 0, 0, width, height);
   Fill(canvas, clYellow, width - 70, 20, width - 30, 60);
