@@ -24,21 +24,26 @@ TRetired& Retired() {
 
 namespace Scribolant::Internal {
 
-void RetireCanvas(std::unique_ptr<TCanvas> canvas) {
+void RetireCanvas(std::unique_ptr<TCanvas> canvas) noexcept {
   if (!canvas) return;
-  // The canvas keeps the attributes of its font, not what the toolkit laid out with it: a retired
-  // canvas costs the canvas object and no more.
-  const TFont* kept = canvas->Font();
-  TFont bare;
-  bare.SetName(kept->Name());
-  bare.SetHeight(kept->Height());
-  bare.SetColor(kept->Color());
-  bare.SetStyle(kept->Style());
-  bare.SetCharset(kept->Charset());
-  canvas->SetFont(&bare);
-  TRetired& retired = Retired();
-  const std::lock_guard<std::mutex> hold(retired.Lock);
-  retired.Canvases.push_back(std::move(canvas));
+  try {
+    // The canvas keeps the attributes of its font, not what the toolkit laid out with it: a
+    // retired canvas costs the canvas object and little more.
+    const TFont* kept = canvas->Font();
+    TFont bare;
+    bare.SetName(kept->Name());
+    bare.SetHeight(kept->Height());
+    bare.SetColor(kept->Color());
+    bare.SetStyle(kept->Style());
+    bare.SetCharset(kept->Charset());
+    canvas->SetFont(&bare);
+    TRetired& retired = Retired();
+    const std::lock_guard<std::mutex> hold(retired.Lock);
+    retired.Canvases.push_back(std::move(canvas));
+  } catch (...) {
+    // Out of memory: the canvas must stay valid all the same.
+    (void)canvas.release();
+  }
 }
 
 std::size_t RetiredCanvasCount() {

@@ -9,7 +9,7 @@ namespace Scribolant::Internal {
 // Takes a canvas whose bitmap is going and that someone may still hold: it is already bound to no
 // surface, and it is kept as such for the rest of the process, so that drawing on it changes
 // nothing and measuring with it still works.
-void RetireCanvas(std::unique_ptr<TCanvas> canvas);
+void RetireCanvas(std::unique_ptr<TCanvas> canvas) noexcept;
 
 // How many canvases have been kept so.
 std::size_t RetiredCanvasCount();

@@ -11,7 +11,9 @@
 //
 // A destroyed bitmap frees its pixels at once. The canvas it handed out outlives it: from then on
 // the canvas is bound to no surface, so whoever still holds it draws nothing and can still
-// measure text, for the rest of the process.
+// measure text, for the rest of the process (a few hundred bytes each). A canvas that was never
+// asked for goes with its bitmap. A host that shows many pictures in turn can load each into the
+// same bitmap, which keeps its one canvas.
 class TBitmap : public TGraphic {
 public:
   TBitmap();
