@@ -66,10 +66,8 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   Label3 = NewLabel(this, this, "Label3", 48, 0, 261, 23, "TScribolant on TImage");
   const TFont titleFont = DemoFont("Verdana", -19, {fsBold});
   Label3->SetFont(&titleFont);
-  Label3->SetAccessibleName(Label3->Caption());
 
   Label6 = NewLabel(this, this, "Label6", 320, 8, 25, 13, "v1.0");
-  Label6->SetAccessibleName("Version 1.0");
 
   Label1 = NewLabel(this, this, "Label1", 368, 128, 4, 13, "");
   Label1->SetAccessibleDescription("Mouse position");
@@ -77,7 +75,6 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   Label9 = NewLabel(this, this, "Label9", 368, 400, 130, 14, WebAddress);
   const TFont addressFont = DemoFont("Verdana", -12, {fsBold});
   Label9->SetFont(&addressFont);
-  Label9->SetAccessibleName(WebAddress);
 
   Panel1 = Place(new TPanel(this), this, 32, 32, 401, 89);
   Panel1->SetName("Panel1");
@@ -102,18 +99,14 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   SpeedButton7->SetOnClick(TNotifyEvent(this, &TForm1::SpeedButton7Click));
 
   Label2 = NewLabel(this, Panel1, "Label2", 120, 19, 70, 15, "Scribolant:");
-  Label2->SetAccessibleName(Label2->Caption());
   Label7 = NewLabel(this, Panel1, "Label7", 16, 56, 54, 15, "FontColor");
-  Label7->SetAccessibleName(Label7->Caption());
   Label8 = NewLabel(this, Panel1, "Label8", 184, 56, 47, 15, "FontSize");
-  Label8->SetAccessibleName(Label8->Caption());
 
   CheckBox1 = Place(new TCheckBox(this), Panel1, 312, 55, 73, 17);
   CheckBox1->SetName("CheckBox1");
   CheckBox1->SetCaption("Shadow?");
   CheckBox1->SetChecked(true);
   CheckBox1->SetTabOrder(0);
-  CheckBox1->SetAccessibleName("Shadow?");
   CheckBox1->SetOnClick(TNotifyEvent(this, &TForm1::CheckBox1Click));
 
   ColorBox1 = Place(new TColorBox(this), Panel1, 72, 52, 89, 22);
@@ -121,7 +114,6 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   ColorBox1->SetSelected(clYellow);
   ColorBox1->SetItemHeight(16);
   ColorBox1->SetTabOrder(1);
-  ColorBox1->SetAccessibleName("FontColor");
   ColorBox1->SetOnChange(TNotifyEvent(this, &TForm1::ColorBox1Change));
 
   Edit1 = Place(new TEdit(this), Panel1, 192, 16, 193, 20);
@@ -130,7 +122,6 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   Edit1->SetFont(&editFont);
   Edit1->SetText("Write text on TImage!");
   Edit1->SetTabOrder(2);
-  Edit1->SetAccessibleName("Scribolant:");
   Edit1->SetOnChange(TNotifyEvent(this, &TForm1::Edit1Change));
 
   SpinEdit1 = Place(new TSpinEdit(this), Panel1, 240, 51, 41, 24);
@@ -140,37 +131,29 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   SpinEdit1->SetIncrement(1);
   SpinEdit1->SetValue(20);
   SpinEdit1->SetTabOrder(3);
-  SpinEdit1->SetAccessibleName("FontSize");
   SpinEdit1->SetOnChange(TNotifyEvent(this, &TForm1::SpinEdit1Change));
 
   BitBtn2 = NewButton(this, "BitBtn2", 360, 264, 113, 41, "", 1);
   BitBtn2->SetKind(bkClose);
-  BitBtn2->SetAccessibleName("Close");
 
   BitBtn3 = NewButton(this, "BitBtn3", 360, 192, 113, 41, "", 2);
   BitBtn3->SetKind(bkHelp);
   BitBtn3->SetCaption("About");
-  BitBtn3->SetAccessibleName("About");
   BitBtn3->SetOnClick(TNotifyEvent(this, &TForm1::BitBtn3Click));
 
   BitBtn1 = NewButton(this, "BitBtn1", 64, 360, 129, 33, "GetSelectedText", 3);
-  BitBtn1->SetAccessibleName("GetSelectedText");
   BitBtn1->SetOnClick(TNotifyEvent(this, &TForm1::BitBtn1Click));
 
   BitBtn4 = NewButton(this, "BitBtn4", 64, 400, 129, 33, "Change SelectedText", 4);
-  BitBtn4->SetAccessibleName("Change SelectedText");
   BitBtn4->SetOnClick(TNotifyEvent(this, &TForm1::BitBtn4Click));
 
   BitBtn5 = NewButton(this, "BitBtn5", 216, 360, 113, 33, "Get No1 Text", 5);
-  BitBtn5->SetAccessibleName("Get No1 Text");
   BitBtn5->SetOnClick(TNotifyEvent(this, &TForm1::BitBtn5Click));
 
   BitBtn6 = NewButton(this, "BitBtn6", 216, 400, 113, 33, "Set No1 Text", 6);
-  BitBtn6->SetAccessibleName("Set No1 Text");
   BitBtn6->SetOnClick(TNotifyEvent(this, &TForm1::BitBtn6Click));
 
   BitBtn7 = NewButton(this, "BitBtn7", 360, 144, 113, 33, "GetImage", 7);
-  BitBtn7->SetAccessibleName("GetImage");
   BitBtn7->SetOnClick(TNotifyEvent(this, &TForm1::BitBtn7Click));
 
   MyScribolant1 = new TMyScribolant(this);
@@ -187,6 +170,9 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
 
   // The settings that name other controls, once every control exists.
   Label2->SetFocusControl(Edit1);
+  // The labels beside the colour box and the spin edit name them for screen readers.
+  Label7->SetFocusControl(ColorBox1);
+  Label8->SetFocusControl(SpinEdit1);
   MyScribolant1->SetLabelXY(Label1);
   MyScribolant1->SetAComponent(Image1);
 }

@@ -22,7 +22,6 @@ TAboutBox::TAboutBox(TComponent* Owner) : TForm(Owner) {
   Label1->SetCaption("TScribolant  ");
   const TFont nameFont = DemoFont("Arial", -29, {}, ANSI_CHARSET);
   Label1->SetFont(&nameFont);
-  Label1->SetAccessibleName("TScribolant");
 
   const TFont boldFont = DemoFont("Arial", -12, {fsBold}, ANSI_CHARSET);
   Label9 = new TLabel(this);
@@ -31,7 +30,6 @@ TAboutBox::TAboutBox(TComponent* Owner) : TForm(Owner) {
   Label9->SetBounds(228, 162, 113, 15);
   Label9->SetCaption(WebAddress);
   Label9->SetFont(&boldFont);
-  Label9->SetAccessibleName(WebAddress);
 
   Label2 = new TLabel(this);
   Label2->SetParent(this);
@@ -39,7 +37,6 @@ TAboutBox::TAboutBox(TComponent* Owner) : TForm(Owner) {
   Label2->SetBounds(276, 74, 23, 15);
   Label2->SetCaption("v1.0");
   Label2->SetFont(&boldFont);
-  Label2->SetAccessibleName("Version 1.0");
 
   BitBtn1 = new TBitBtn(this);
   BitBtn1->SetParent(this);
@@ -47,5 +44,4 @@ TAboutBox::TAboutBox(TComponent* Owner) : TForm(Owner) {
   BitBtn1->SetBounds(40, 144, 105, 25);
   BitBtn1->SetKind(bkClose);
   BitBtn1->SetTabOrder(0);
-  BitBtn1->SetAccessibleName("Close");
 }

@@ -21,7 +21,6 @@ TForm3::TForm3(TComponent* Owner) : TForm(Owner) {
   BitBtn1->SetBounds(72, 8, 177, 33);
   BitBtn1->SetCaption("TImage's Canvas changed");
   BitBtn1->SetTabOrder(0);
-  BitBtn1->SetAccessibleName("TImage's Canvas changed");
   BitBtn1->SetOnClick(TNotifyEvent(this, &TForm3::BitBtn1Click));
 
   BitBtn2 = new TBitBtn(this);
@@ -30,7 +29,6 @@ TForm3::TForm3(TComponent* Owner) : TForm(Owner) {
   BitBtn2->SetBounds(296, 8, 193, 33);
   BitBtn2->SetCaption("TImage's Canvas has been SAVED!");
   BitBtn2->SetTabOrder(1);
-  BitBtn2->SetAccessibleName("TImage's Canvas has been SAVED!");
   BitBtn2->SetOnClick(TNotifyEvent(this, &TForm3::BitBtn2Click));
 }
 

@@ -4,7 +4,7 @@
 
 TMyScribolant::TMyScribolant(TComponent* Owner)
     : TComponent(Owner), Snapshot(std::make_unique<TBitmap>()), FFont(std::make_unique<TFont>()),
-      FPen(std::make_unique<TPen>()), FNoSurface(std::make_unique<TCanvas>()) {}
+      FPen(std::make_unique<TPen>()) {}
 
 TMyScribolant::~TMyScribolant() {
   // The image must never call a destroyed component.
@@ -84,7 +84,6 @@ void TMyScribolant::SetAComponent(TImage* Value) {
   Hook(Value);
   try {
     ImageCanvas = Value->Canvas();
-    RememberCanvas(Value, ImageCanvas);
     // Width and height in one step: a bitmap does not keep a width while its height is 0.
     Snapshot->SetSize(Value->Width(), Value->Height());
     const TRect all = Rect(0, 0, Value->Width(), Value->Height());
@@ -98,38 +97,13 @@ void TMyScribolant::SetAComponent(TImage* Value) {
   FreeNotification(FAComponent);
 }
 
-void TMyScribolant::RememberCanvas(TImage* Image, TCanvas* Canvas) {
-  // Asked even if the snapshot then fails: the canvas is held from here on.
-  FreeNotification(Image);
-  // An image that got another picture hands out another canvas; captions placed before still
-  // draw on the earlier one, which goes with the image too.
-  for (const auto& entry : FImageCanvases)
-    if (entry.Image == Image && entry.Canvas == Canvas) return;
-  FImageCanvases.push_back({Image, Canvas});
-}
-
-void TMyScribolant::ForgetCanvasesOf(TComponent* Component) {
-  for (auto it = FImageCanvases.begin(); it != FImageCanvases.end();) {
-    if (it->Image != Component) {
-      ++it;
-      continue;
-    }
-    TCanvas* gone = it->Canvas;
-    if (ImageCanvas == gone) ImageCanvas = FNoSurface.get();
-    for (auto& shape : Shapes)
-      if (shape->Canvas == gone) shape->Canvas = FNoSurface.get();
-    if (FUnfinished && FUnfinished->Canvas == gone) FUnfinished->Canvas = FNoSurface.get();
-    it = FImageCanvases.erase(it);
-  }
-}
-
 void TMyScribolant::Notification(TComponent* Component, TOperation Operation) {
   TComponent::Notification(Component, Operation);
   if (Operation != opRemove) return;
   if (Component == FLabelXY) FLabelXY = nullptr;
+  // The canvas the image handed out stays valid, bound to no surface: from now on the component
+  // and its objects draw nowhere with it.
   if (Component == FAComponent) SetAComponent(nullptr);
-  // The image's canvas goes with it: from now on the component and its objects draw nowhere.
-  ForgetCanvasesOf(Component);
 }
 
 // Repaint and the object list --------------------------------------------------------------------

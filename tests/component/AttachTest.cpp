@@ -2,6 +2,7 @@
 // image's own handlers, the repaint, removal notifications and destruction.
 #include "ErrorLog.h"
 #include "MouseRecorder.h"
+#include "Retirement.h"
 #include "TestKit.h"
 #include <Scribolant/Exceptions.h>
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QTest>
 #include <QWidget>
+#include <string>
 #include <vector>
 
 using namespace Scribolant;
@@ -368,6 +370,46 @@ TEST_F(AttachTest, ANewPictureOnTheAttachedImageLeavesTheOldCanvasSafeToDrawOn) 
       firstCanvas;
   image.reset();
   c.SetShadow(false);
+  c.RedrawAll();
+  EXPECT_TRUE(ReportedErrors().empty());
+}
+
+TEST_F(AttachTest, ReplacingThePictureAgainAndAgainFreesEachOldOneAndItsCaptionsDrawNowhere) {
+  c.SetShapeTool(SpText);
+  c.SetAComponent(image.get());
+  const std::size_t start = Scribolant::Internal::PixelBytesInUse();
+  for (int i = 0; i < 20; ++i) {
+    // A caption on the picture shown now, then the host replaces the picture: the caption and the
+    // component keep the old canvas, whose pixels are gone.
+    c.HandleMouseDown(mbLeft, {}, 5 + i, 5 + i);
+    c.HandleMouseUp(mbLeft, {}, 5 + i, 5 + i);
+    auto next = std::make_unique<TBitmap>();
+    next->SetSize(160, 100);
+    next->Pixels().fill(QColor(i * 10, 255 - i * 10, 90));
+    const QImage nextPixels = next->Pixels().copy();
+    image->Picture()->SetGraphic(std::move(next));
+    EXPECT_LE(Scribolant::Internal::PixelBytesInUse(), start) << "the old picture went at once";
+
+    // Every operation that draws, on canvases without pixels: the new picture is left as it is.
+    c.SetShadow(i % 2 == 0);
+    c.SetText("Round " + std::to_string(i));
+    EXPECT_TRUE(c.SetShapeText(0, "Changed"));
+    c.HandleMouseDown(mbLeft, {}, 40, 40); // an unfinished caption on the old canvas
+    c.HandleMouseMove({ssLeft}, 60, 50);
+    c.RedrawAll();
+    EXPECT_TRUE(SameImage(Pixels(), nextPixels));
+    c.HandleMouseUp(mbLeft, {}, 60, 50);
+
+    // Attached again: new captions go on the new picture.
+    c.SetAComponent(image.get());
+  }
+  EXPECT_EQ(c.ShapeCount(), 40);
+  image.reset();
+  c.SetShapeTool(SpSelecting);
+  c.HandleMouseDown(mbLeft, {}, 6, 6);
+  c.HandleMouseMove({ssLeft}, 30, 30);
+  c.HandleMouseUp(mbLeft, {}, 30, 30);
+  EXPECT_TRUE(c.DeleteShape(0));
   c.RedrawAll();
   EXPECT_TRUE(ReportedErrors().empty());
 }

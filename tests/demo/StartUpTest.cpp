@@ -1,12 +1,17 @@
 #include "DemoFixture.h"
+#include "ModalAnswerer.h"
 
 #include <Scribolant/Bitmap.h>
 
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
+#include <utility>
 
 namespace {
 TEST_F(DemoWindows, StartsWithTheStoredSettingsAndTheEditsText) {
@@ -125,26 +130,90 @@ TEST_F(DemoWindows, TabOrderFollowsTheLayout) {
     EXPECT_FALSE(tool->TabStop());
 }
 
+// What a screen reader hears as the widget's name: its own accessible name, else what the toolkit
+// takes from its text or its buddy label.
+QString AccessibleNameOf(QWidget* widget) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+  return face ? face->text(QAccessible::Name) : QString("(no accessible interface)");
+}
+
+// The names of the labels that the toolkit reports as labelling the widget.
+QStringList LabelledBy(QWidget* widget) {
+  QStringList labels;
+  if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget))
+    for (const auto& [other, relation] : face->relations(QAccessible::Label))
+      labels << other->text(QAccessible::Name);
+  return labels;
+}
+
 TEST_F(DemoWindows, EveryControlHasAnAccessibleNameAndTheToolsHaveTooltips) {
   for (TForm* form :
        {static_cast<TForm*>(Form1), static_cast<TForm*>(AboutBox), static_cast<TForm*>(Form3)}) {
+    EXPECT_EQ(AccessibleNameOf(form->Handle()).toStdString(), form->Caption());
     for (int i = 0; i < form->ComponentCount(); ++i) {
       auto* control = dynamic_cast<TControl*>(form->Components(i));
       if (!control) continue;
       SCOPED_TRACE(form->Name() + "." + control->Name());
       // A label that shows changing text keeps the text as its name and says what it is in its
       // description.
-      EXPECT_FALSE(control->AccessibleName().empty() &&
+      EXPECT_FALSE(AccessibleNameOf(control->Handle()).isEmpty() &&
                    control->Handle()->accessibleDescription().isEmpty());
     }
+  }
+  // Named by their text, by their buddy label, or, where they have neither, by the window.
+  const std::pair<TControl*, const char*> names[] = {
+      {Form1->Image1, "Picture"},          {Form1->Panel1, "Tool bar"},
+      {Form1->SelectBtn, "Select"},        {Form1->SpeedButton7, "Text"},
+      {Form1->SpeedButton1, "Delete"},     {Form1->Edit1, "Scribolant:"},
+      {Form1->SpinEdit1, "FontSize"},      {Form1->CheckBox1, "Shadow?"},
+      {Form1->BitBtn1, "GetSelectedText"}, {Form1->BitBtn2, "Close"},
+      {Form1->BitBtn3, "About"},           {Form1->Label3, "TScribolant on TImage"},
+      {Form1->Label9, WebAddress},         {AboutBox->BitBtn1, "Close"},
+      {AboutBox->Label2, "v1.0"},          {Form3->BitBtn2, "TImage's Canvas has been SAVED!"},
+  };
+  for (const auto& [control, name] : names)
+    EXPECT_EQ(AccessibleNameOf(control->Handle()).toStdString(), name) << control->Name();
+  // A screen reader finds the label of each field through the toolkit's labelling relation (the
+  // colour box's own name is its colour).
+  const std::pair<TControl*, const char*> labelled[] = {
+      {Form1->Edit1, "Scribolant:"},
+      {Form1->ColorBox1, "FontColor"},
+      {Form1->SpinEdit1, "FontSize"},
+  };
+  for (const auto& [control, label] : labelled) {
+    EXPECT_EQ(LabelledBy(control->Handle()), QStringList{label}) << control->Name();
+    EXPECT_TRUE(control->AccessibleName().empty()) << control->Name();
   }
   EXPECT_EQ(Form1->SelectBtn->Hint(), "Select");
   EXPECT_EQ(Form1->SpeedButton7->Hint(), "Text");
   EXPECT_EQ(Form1->SpeedButton1->Hint(), "Delete");
   EXPECT_EQ(Form1->SelectBtn->Handle()->toolTip(), "Select");
-  EXPECT_EQ(Form1->SpeedButton7->AccessibleName(), "Text");
   EXPECT_EQ(Form1->Label1->Handle()->accessibleDescription(), "Mouse position");
-  EXPECT_TRUE(Form1->Label1->AccessibleName().empty()) << "screen readers read the position itself";
+  EXPECT_TRUE(AccessibleNameOf(Form1->Label1->Handle()).isEmpty())
+      << "screen readers read the position itself";
+}
+
+TEST_F(DemoWindows, TheMessageBoxAndTheInputBoxAreNamedByTheirTitlesAndPrompt) {
+  PlaceCaption(QPoint(10, 20));
+  QString boxName, inputName, editName;
+  ModalAnswerer answerer({
+      [&](QWidget* w) {
+        boxName = AccessibleNameOf(w);
+        w->close();
+      },
+      [&](QWidget* w) {
+        inputName = AccessibleNameOf(w);
+        if (auto* edit = w->findChild<QLineEdit*>()) editName = AccessibleNameOf(edit);
+        w->close();
+      },
+      [&](QWidget* w) { w->close(); },
+  });
+  Click(Form1->BitBtn1);
+  Click(Form1->BitBtn4);
+  EXPECT_EQ(answerer.Answered(), 3);
+  EXPECT_EQ(boxName, QCoreApplication::applicationName());
+  EXPECT_EQ(inputName, "Input Box");
+  EXPECT_EQ(editName, "Prompt");
 }
 
 TEST_F(DemoWindows, ToolGlyphsAreDrawnCentredWithTheirBackgroundTransparent) {

@@ -113,8 +113,6 @@ protected:
 private:
   void Hook(TImage* Image);
   void Unhook(TImage* Image);
-  void RememberCanvas(TImage* Image, TCanvas* Canvas);
-  void ForgetCanvasesOf(TComponent* Component);
   void DropUnfinishedIfUnused();
   void PlaceCurrentShape();
 
@@ -130,14 +128,4 @@ private:
   TImage* FAComponent = nullptr;
   std::string FText = "Scribolant";
   std::unique_ptr<TMyShape> FUnfinished; // the object a placing press is making, until its release
-
-  // Where the component and its objects draw once the image whose canvas they held is gone: a
-  // canvas bound to no surface, so drawing on it changes nothing.
-  std::unique_ptr<TCanvas> FNoSurface;
-  // Every canvas the component took, with the image it came from, until that image is removed.
-  struct TImageCanvas {
-    TComponent* Image;
-    TCanvas* Canvas;
-  };
-  std::vector<TImageCanvas> FImageCanvases;
 };

@@ -24,7 +24,6 @@ QWidget* DialogParent() {
 void ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), ToQString(text),
                   QMessageBox::Ok, DialogParent());
-  box.setAccessibleName(QCoreApplication::applicationName());
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }
@@ -33,7 +32,6 @@ std::string InputBox(const std::string& caption, const std::string& prompt,
                      const std::string& initial) {
   QDialog dialog(DialogParent());
   dialog.setWindowTitle(ToQString(caption));
-  dialog.setAccessibleName(ToQString(caption));
   dialog.setMinimumWidth(300);
 
   auto* label = new QLabel(ToQString(prompt), &dialog);
@@ -42,7 +40,6 @@ std::string InputBox(const std::string& caption, const std::string& prompt,
   edit->setMaxLength(InputBoxMaxLength);
   edit->setText(ToQString(initial));
   edit->selectAll();
-  edit->setAccessibleName(ToQString(prompt));
   label->setBuddy(edit);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);

@@ -1,12 +1,14 @@
 #include <Scribolant/Bitmap.h>
 
 #include "QtBridge.h"
+#include "Retirement.h"
 #include <Scribolant/Exceptions.h>
 
 #include <QImage>
 #include <QImageReader>
 
 using namespace Scribolant;
+using namespace Scribolant::Internal;
 
 namespace {
 constexpr QImage::Format SurfaceFormat = QImage::Format_RGB32;
@@ -18,6 +20,13 @@ TBitmap::TBitmap() : FImage(std::make_unique<QImage>()), FCanvas(std::make_uniqu
 
 TBitmap::~TBitmap() {
   FCanvas->BindSurface(nullptr, nullptr);
+  AccountPixelBytes(FAccountedBytes, 0);
+  if (FCanvasHandedOut) RetireCanvas(std::move(FCanvas));
+}
+
+TCanvas* TBitmap::Canvas() {
+  FCanvasHandedOut = true;
+  return FCanvas.get();
 }
 
 int TBitmap::Width() const {
@@ -28,6 +37,9 @@ int TBitmap::Height() const {
 }
 
 void TBitmap::Rebind() {
+  const std::size_t bytes = FImage->isNull() ? 0 : std::size_t(FImage->sizeInBytes());
+  AccountPixelBytes(FAccountedBytes, bytes);
+  FAccountedBytes = bytes;
   FCanvas->BindSurface(FImage->isNull() ? nullptr : FImage.get(), [this] {
     if (OnChange) OnChange();
   });

@@ -31,10 +31,8 @@ TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
 
 void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic) {
-  if (Bitmap()) {
-    FGraphic->OnChange = nullptr;
-    FRetired.push_back(std::move(FGraphic));
-  }
+  // The graphic held so far goes at once, and its pixels with it.
+  if (FGraphic) FGraphic->OnChange = nullptr;
   FGraphic = std::move(graphic);
   if (FGraphic)
     FGraphic->OnChange = [this] {

@@ -2,11 +2,18 @@
 #include <Scribolant/Canvas.h>
 #include <Scribolant/Graphic.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
 // A 24-bit colour bitmap with a canvas that draws on it. A new bitmap is 0 x 0; growing it keeps
 // the pixels it had at the top-left and makes the new ones white.
+//
+// A destroyed bitmap frees its pixels at once. The canvas it handed out outlives it: from then on
+// the canvas is bound to no surface, so whoever still holds it draws nothing and can still
+// measure text, for the rest of the process (a few hundred bytes each). A canvas that was never
+// asked for goes with its bitmap. A host that shows many pictures in turn can load each into the
+// same bitmap, which keeps its one canvas.
 class TBitmap : public TGraphic {
 public:
   TBitmap();
@@ -19,7 +26,8 @@ public:
   void SetSize(int width, int height);
   bool Empty() const { return Width() == 0 || Height() == 0; }
 
-  TCanvas* Canvas() { return FCanvas.get(); }
+  // The same canvas for the bitmap's whole life.
+  TCanvas* Canvas();
 
   // Loads a picture from a file or from a Qt resource (":/name"); throws EInvalidGraphic when it
   // cannot be read.
@@ -37,4 +45,6 @@ private:
   int FHeight = 0;
   std::unique_ptr<QImage> FImage;
   std::unique_ptr<TCanvas> FCanvas;
+  bool FCanvasHandedOut = false; // then the canvas outlives the bitmap
+  std::size_t FAccountedBytes = 0;
 };

@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 class TBitmap;
 
@@ -24,8 +23,8 @@ private:
 
 // What an image control shows: nothing, a bitmap, or a picture of another format.
 //
-// A bitmap that the picture stops holding is kept, unseen, as long as the picture lives: whoever
-// was given its canvas may still draw on it, and must not draw on freed memory.
+// A graphic that the picture stops holding, or holds when it is destroyed, is destroyed with its
+// pixels at once; a canvas that a bitmap handed out stays valid, bound to no surface (TBitmap).
 class TPicture {
 public:
   TPicture();
@@ -44,5 +43,4 @@ public:
 
 private:
   std::unique_ptr<TGraphic> FGraphic;
-  std::vector<std::unique_ptr<TGraphic>> FRetired;
 };
