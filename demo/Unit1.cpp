@@ -6,6 +6,12 @@
 #include <Scribolant/Dialogs.h>
 
 const char* const WebAddress = "www.example.org";
+const char* const SelectHint =
+    "Select: drag a caption to move it. Arrow keys move the selected caption by 1 pixel, "
+    "Shift+arrow by 10; Esc cancels a drag; Ctrl+Z undoes, Ctrl+Y or Ctrl+Shift+Z redoes";
+const char* const TextHint = "Text: click to place a caption. Esc while the button is held "
+                             "cancels it; Ctrl+Z undoes, Ctrl+Y or Ctrl+Shift+Z redoes";
+const char* const DeleteHint = "Delete the selected caption (Del or Backspace)";
 
 TForm1* Form1 = nullptr;
 
@@ -35,14 +41,15 @@ TBitBtn* NewButton(TForm* form, const char* name, int left, int top, int width, 
 }
 
 TSpeedButton* NewToolButton(TForm* form, TControl* parent, const char* name, int left,
-                            const char* glyph, int groupIndex, const char* hint) {
+                            const char* glyph, int groupIndex, const char* title,
+                            const char* hint) {
   auto* button = Place(new TSpeedButton(form), parent, left, 7, 30, 30);
   button->SetName(name);
   button->Glyph()->LoadFromFile(glyph);
   button->SetGroupIndex(groupIndex);
   button->SetFlat(true);
   button->SetHint(hint);
-  button->SetAccessibleName(hint);
+  button->SetAccessibleName(title);
   return button;
 }
 } // namespace
@@ -56,6 +63,8 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   const TFont windowFont = DemoFont("Verdana", -11);
   SetFont(&windowFont);
   SetOnCreate(TNotifyEvent(this, &TForm1::FormCreate));
+  SetKeyPreview(true);
+  SetOnKeyDown(TKeyEvent(this, &TForm1::FormKeyDown));
 
   Image1 = Place(new TImage(this), this, 40, 128, 300, 225);
   Image1->SetName("Image1");
@@ -85,17 +94,17 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   Panel1->SetTabOrder(0);
   Panel1->SetAccessibleName("Tool bar");
 
-  SelectBtn =
-      NewToolButton(this, Panel1, "SelectBtn", 11, ":/ScribolantDemo/select.bmp", 1, "Select");
+  SelectBtn = NewToolButton(this, Panel1, "SelectBtn", 11, ":/ScribolantDemo/select.bmp", 1,
+                            "Select", SelectHint);
   SelectBtn->SetDown(true);
   SelectBtn->SetOnClick(TNotifyEvent(this, &TForm1::SelectBtnClick));
 
-  SpeedButton1 =
-      NewToolButton(this, Panel1, "SpeedButton1", 70, ":/ScribolantDemo/delete.bmp", 0, "Delete");
+  SpeedButton1 = NewToolButton(this, Panel1, "SpeedButton1", 70, ":/ScribolantDemo/delete.bmp", 0,
+                               "Delete", DeleteHint);
   SpeedButton1->SetOnClick(TNotifyEvent(this, &TForm1::SpeedButton1Click));
 
-  SpeedButton7 =
-      NewToolButton(this, Panel1, "SpeedButton7", 40, ":/ScribolantDemo/text.bmp", 1, "Text");
+  SpeedButton7 = NewToolButton(this, Panel1, "SpeedButton7", 40, ":/ScribolantDemo/text.bmp", 1,
+                               "Text", TextHint);
   SpeedButton7->SetOnClick(TNotifyEvent(this, &TForm1::SpeedButton7Click));
 
   Label2 = NewLabel(this, Panel1, "Label2", 120, 19, 70, 15, "Scribolant:");
@@ -236,4 +245,50 @@ void TForm1::BitBtn3Click(TObject*) {
 
 void TForm1::BitBtn7Click(TObject*) {
   Form3->ShowModal();
+}
+
+// The picture's keys, wherever the focus is, except in the three fields that edit with them.
+void TForm1::FormKeyDown(TObject*, TKeyCode& Key, TShiftState Shift) {
+  if (Key == VK_ESCAPE) {
+    // While the mouse button is held, wherever the focus is.
+    if (MyScribolant1->CancelPress()) Key = 0;
+    return;
+  }
+  if (Edit1->Focused() || SpinEdit1->Focused() || ColorBox1->Focused()) return;
+  if (Shift.Contains(ssAlt)) return;
+  const bool ctrl = Shift.Contains(ssCtrl);
+  const int step = Shift.Contains(ssShift) ? 10 : 1;
+  switch (Key) {
+  case VK_DELETE:
+  case VK_BACK:
+    if (ctrl) return;
+    SpeedButton1Click(this);
+    break;
+  case VK_LEFT:
+    MyScribolant1->MoveSelected(-step, 0);
+    break;
+  case VK_RIGHT:
+    MyScribolant1->MoveSelected(step, 0);
+    break;
+  case VK_UP:
+    MyScribolant1->MoveSelected(0, -step);
+    break;
+  case VK_DOWN:
+    MyScribolant1->MoveSelected(0, step);
+    break;
+  case 'Z':
+    if (!ctrl) return;
+    if (Shift.Contains(ssShift))
+      MyScribolant1->Redo();
+    else
+      MyScribolant1->Undo();
+    break;
+  case 'Y':
+    if (!ctrl || Shift.Contains(ssShift)) return;
+    MyScribolant1->Redo();
+    break;
+  default:
+    return;
+  }
+  Key = 0;
 }

@@ -13,6 +13,10 @@
 
 // The web address that the windows show.
 extern const char* const WebAddress;
+// The tooltips of the tool bar's buttons, which name their keys.
+extern const char* const SelectHint;
+extern const char* const TextHint;
+extern const char* const DeleteHint;
 
 // The main window: the picture with the caption component on it, the tool bar and the buttons
 // that drive the component's caption operations and open the other two windows.
@@ -59,6 +63,7 @@ public:
   void BitBtn6Click(TObject* Sender);
   void BitBtn3Click(TObject* Sender);
   void BitBtn7Click(TObject* Sender);
+  void FormKeyDown(TObject* Sender, TKeyCode& Key, TShiftState Shift);
 };
 
 extern TForm1* Form1;

@@ -1,10 +1,16 @@
 #include <Scribolant/Scribolant.h>
 
+#include "History.h"
+
 #include <algorithm>
+
+using Scribolant::Internal::TCaptions;
+using Scribolant::Internal::TSelection;
 
 TMyScribolant::TMyScribolant(TComponent* Owner)
     : TComponent(Owner), Snapshot(std::make_unique<TBitmap>()), FFont(std::make_unique<TFont>()),
-      FPen(std::make_unique<TPen>()) {}
+      FPen(std::make_unique<TPen>()), FHistory(std::make_unique<Scribolant::Internal::THistory>()) {
+}
 
 TMyScribolant::~TMyScribolant() {
   // The image must never call a destroyed component.
@@ -16,6 +22,7 @@ TMyScribolant::~TMyScribolant() {
   CurrentShape = nullptr;
   FUnfinished.reset();
   Shapes.clear();
+  FHistory->Clear();
 }
 
 // Published properties ---------------------------------------------------------------------------
@@ -125,7 +132,9 @@ int TMyScribolant::SelectedIndex() const {
 }
 
 void TMyScribolant::AppendShape(std::unique_ptr<TMyShape> Shape) {
-  if (Shape) Shapes.push_back(std::move(Shape));
+  if (!Shape) return;
+  AppendRecorded(std::move(Shape), CurrentSelection());
+  NotifyChange();
 }
 
 void TMyScribolant::DropUnfinishedIfUnused() {
@@ -242,12 +251,14 @@ void TMyScribolant::PlaceCurrentShape() {
   CurrentPoint.X = first.X + shape->Canvas->TextWidth(shape->Caption);
   shape->AddPoint(CurrentPoint);
   shape->Select();
-  AppendShape(std::move(FUnfinished));
+  // Undone, the placing leaves no caption current: the press had deselected the one before.
+  AppendRecorded(std::move(FUnfinished), TSelection{});
   RedrawAll();
 }
 
 void TMyScribolant::HandleMouseUp(TMouseButton, TShiftState, int X, int Y) {
   CurrentPoint = Point(X, Y);
+  const std::uint64_t recorded = FHistory->Recorded();
   if (PressState == 9) {
     switch (ActionMode) {
     case amCreate:
@@ -261,12 +272,20 @@ void TMyScribolant::HandleMouseUp(TMouseButton, TShiftState, int X, int Y) {
       break;
     case amResize:
       ActionMode = amSelect;
-      if (CurrentShape) CurrentShape->EndResize(StartPoint, CurrentPoint);
+      if (CurrentShape) {
+        std::vector<TPoint> before = CurrentShape->Points;
+        CurrentShape->EndResize(StartPoint, CurrentPoint);
+        RecordMove(CurrentShape, std::move(before), false);
+      }
       RedrawAll();
       break;
     case amMove:
       ActionMode = amSelect;
-      if (CurrentShape) CurrentShape->EndMove(StartPoint, CurrentPoint);
+      if (CurrentShape) {
+        std::vector<TPoint> before = CurrentShape->Points;
+        CurrentShape->EndMove(StartPoint, CurrentPoint);
+        RecordMove(CurrentShape, std::move(before), false);
+      }
       RedrawAll();
       break;
     default:
@@ -274,6 +293,7 @@ void TMyScribolant::HandleMouseUp(TMouseButton, TShiftState, int X, int Y) {
     }
   }
   PressState = 0;
+  if (FHistory->Recorded() != recorded) NotifyChange();
 }
 
 void TMyScribolant::ShowPosition(int X, int Y) {
@@ -295,10 +315,18 @@ void FitBox(TMyShape& shape) {
 
 bool TMyScribolant::DeleteShape(int Index) {
   if (Index < 0 || Index >= ShapeCount()) return false;
+  const TSelection before = CurrentSelection();
   std::unique_ptr<TMyShape> removed = std::move(Shapes[std::size_t(Index)]);
   if (removed.get() == CurrentShape) CurrentShape = nullptr;
   Shapes.erase(Shapes.begin() + Index);
+  // The history keeps the caption, so that an undo brings back the object itself.
+  auto change =
+      std::make_unique<Scribolant::Internal::TDeleteChange>(std::move(removed), std::size_t(Index));
+  change->Before = before;
+  change->After = CurrentSelection();
+  FHistory->Record(std::move(change));
   RedrawAll();
+  NotifyChange();
   return true;
 }
 
@@ -317,10 +345,13 @@ bool TMyScribolant::SetSelectedText(const std::string& S) {
   const int i = SelectedIndex();
   if (i < 0) return false;
   TMyShape& shape = *Shapes[std::size_t(i)];
+  auto before = Scribolant::Internal::TextStateOf(shape);
   shape.Caption = S;
   shape.Canvas->SetFont(shape.Font.get());
   FitBox(shape);
+  const bool changed = RecordText(shape, std::move(before));
   RedrawAll();
+  if (changed) NotifyChange();
   return true;
 }
 
@@ -332,10 +363,134 @@ std::string TMyScribolant::GetShapeText(int Index) const {
 bool TMyScribolant::SetShapeText(int Index, const std::string& S) {
   if (Index < 0 || Index >= ShapeCount()) return false;
   TMyShape& shape = *Shapes[std::size_t(Index)];
+  auto before = Scribolant::Internal::TextStateOf(shape);
   shape.Caption = S;
   // Measured in the caption's own font, so that its box fits the text it shows.
   shape.Canvas->SetFont(shape.Font.get());
   FitBox(shape);
+  const bool changed = RecordText(shape, std::move(before));
   RedrawAll();
+  if (changed) NotifyChange();
+  return true;
+}
+
+// History ----------------------------------------------------------------------------------------
+
+TSelection TMyScribolant::CurrentSelection() const {
+  // An object that a placing press is still making is not in the list: nothing to come back to.
+  if (!CurrentShape || CurrentShape == FUnfinished.get()) return {};
+  return {CurrentShape, CurrentShape->Selected};
+}
+
+void TMyScribolant::AppendRecorded(std::unique_ptr<TMyShape> Shape, const TSelection& Before) {
+  TMyShape* shape = Shape.get();
+  auto change = std::make_unique<Scribolant::Internal::TPlaceChange>(shape);
+  Shapes.push_back(std::move(Shape));
+  change->Before = Before;
+  change->After = CurrentSelection();
+  FHistory->Record(std::move(change));
+}
+
+void TMyScribolant::RecordMove(TMyShape* Shape, std::vector<TPoint> Before, bool Nudge) {
+  if (Shape->Points == Before) return;
+  std::unique_ptr<Scribolant::Internal::TMoveChange> change;
+  if (Nudge)
+    change = std::make_unique<Scribolant::Internal::TNudgeChange>(Shape, std::move(Before),
+                                                                  Shape->Points);
+  else
+    change = std::make_unique<Scribolant::Internal::TMoveChange>(Shape, std::move(Before),
+                                                                 Shape->Points);
+  change->Before = change->After = CurrentSelection();
+  FHistory->Record(std::move(change));
+}
+
+bool TMyScribolant::RecordText(TMyShape& Shape, Scribolant::Internal::TTextState Before) {
+  auto after = Scribolant::Internal::TextStateOf(Shape);
+  if (after == Before) return false;
+  auto change = std::make_unique<Scribolant::Internal::TRetextChange>(&Shape, std::move(Before),
+                                                                      std::move(after));
+  change->Before = change->After = CurrentSelection();
+  FHistory->Record(std::move(change));
+  return true;
+}
+
+void TMyScribolant::NotifyChange() {
+  if (const TNotifyEvent handler = FOnChange) handler(this);
+}
+
+bool TMyScribolant::CanUndo() const {
+  return FHistory->CanUndo();
+}
+
+bool TMyScribolant::CanRedo() const {
+  return FHistory->CanRedo();
+}
+
+bool TMyScribolant::Undo() {
+  if (!FHistory->CanUndo()) return false;
+  EndPress();
+  TCaptions captions{Shapes, CurrentShape};
+  FHistory->Undo(captions);
+  DropUnfinishedIfUnused();
+  RedrawAll();
+  NotifyChange();
+  return true;
+}
+
+bool TMyScribolant::Redo() {
+  if (!FHistory->CanRedo()) return false;
+  EndPress();
+  TCaptions captions{Shapes, CurrentShape};
+  FHistory->Redo(captions);
+  DropUnfinishedIfUnused();
+  RedrawAll();
+  NotifyChange();
+  return true;
+}
+
+bool TMyScribolant::EndPress() {
+  if (PressState != 9) return false;
+  if (CurrentShape && CurrentShape == FUnfinished.get()) CurrentShape = nullptr;
+  FUnfinished.reset();
+  ActionMode = FShapeTool == SpText ? amCreate : amSelect;
+  PressState = 0;
+  return true;
+}
+
+bool TMyScribolant::CancelPress() {
+  if (!EndPress()) return false;
+  RedrawAll();
+  return true;
+}
+
+namespace {
+// How far a step of D may go along one axis for points spanning Low to High, so that every point
+// stays within the coordinate range; never against the step's direction.
+int StepWithin(long long D, long long Low, long long High) {
+  const long long limit = TMyScribolant::CoordinateLimit;
+  if (D > 0) return int(std::min(D, std::max(limit - High, 0LL)));
+  return int(std::max(D, std::min(-limit - Low, 0LL)));
+}
+} // namespace
+
+bool TMyScribolant::MoveSelected(int DX, int DY) {
+  TMyShape* shape = CurrentShape;
+  if (!shape || !shape->Selected || shape == FUnfinished.get()) return false;
+  EndPress();
+  std::vector<TPoint> before = shape->Points;
+  if (!before.empty()) {
+    long long left = before[0].X, right = left, top = before[0].Y, bottom = top;
+    for (const TPoint& p : before) {
+      left = std::min<long long>(left, p.X), right = std::max<long long>(right, p.X);
+      top = std::min<long long>(top, p.Y), bottom = std::max<long long>(bottom, p.Y);
+    }
+    const int dx = StepWithin(DX, left, right), dy = StepWithin(DY, top, bottom);
+    for (TPoint& p : shape->Points)
+      p = Point(p.X + dx, p.Y + dy);
+  }
+  const std::uint64_t recorded = FHistory->Recorded();
+  RecordMove(shape, std::move(before), true);
+  RedrawAll();
+  if (FHistory->Recorded() != recorded) NotifyChange();
   return true;
 }

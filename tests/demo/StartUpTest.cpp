@@ -184,10 +184,15 @@ TEST_F(DemoWindows, EveryControlHasAnAccessibleNameAndTheToolsHaveTooltips) {
     EXPECT_EQ(LabelledBy(control->Handle()), QStringList{label}) << control->Name();
     EXPECT_TRUE(control->AccessibleName().empty()) << control->Name();
   }
-  EXPECT_EQ(Form1->SelectBtn->Hint(), "Select");
-  EXPECT_EQ(Form1->SpeedButton7->Hint(), "Text");
-  EXPECT_EQ(Form1->SpeedButton1->Hint(), "Delete");
-  EXPECT_EQ(Form1->SelectBtn->Handle()->toolTip(), "Select");
+  // The tooltips name the keys.
+  auto hintHas = [](TControl* control, std::initializer_list<const char*> words) {
+    const QString tip = control->Handle()->toolTip();
+    for (const char* word : words)
+      EXPECT_TRUE(tip.contains(QLatin1String(word))) << tip.toStdString() << " lacks " << word;
+  };
+  hintHas(Form1->SelectBtn, {"Select", "Arrow", "Shift", "Esc", "Ctrl+Z", "Ctrl+Y"});
+  hintHas(Form1->SpeedButton7, {"Text", "Esc", "Ctrl+Z", "Ctrl+Shift+Z"});
+  hintHas(Form1->SpeedButton1, {"Delete", "Del", "Backspace"});
   EXPECT_EQ(Form1->Label1->Handle()->accessibleDescription(), "Mouse position");
   EXPECT_TRUE(AccessibleNameOf(Form1->Label1->Handle()).isEmpty())
       << "screen readers read the position itself";

@@ -10,6 +10,8 @@ its process id. Commands (each waits up to TIMEOUT seconds for what it looks for
   dialog PID TIMEOUT             a shown dialog or alert: its title, then one line per
                                  non-empty label text, as JSON {"title":..., "labels":[...]}
   nodialog PID TIMEOUT           no dialog or alert is shown any more
+  text PID TIMEOUT NAME          the text of the shown editable field named NAME
+  focused PID TIMEOUT            the name of the control that has the keyboard focus
   dump PID TIMEOUT               the shown windows' accessible trees: role, name, extents
 
 Exit status 0 on success, 1 when the time runs out, 2 on a usage error.
@@ -126,6 +128,30 @@ def nodialog(pid):
     return None if any(w.getRole() in DIALOG_ROLES for w in windows(app)) else True
 
 
+def text(pid, name):
+    app = app_of(pid)
+    if app is None:
+        return None
+    for w in windows(app):
+        for acc in walk(w):
+            if acc.name == name and showing(acc) and \
+                    acc.getState().contains(pyatspi.STATE_EDITABLE):
+                t = acc.queryText()
+                return t.getText(0, t.characterCount)
+    return None
+
+
+def focused(pid):
+    app = app_of(pid)
+    if app is None:
+        return None
+    for w in windows(app):
+        for acc in walk(w):
+            if acc.getState().contains(pyatspi.STATE_FOCUSED) and acc.name:
+                return acc.name
+    return None
+
+
 def dump(pid):
     app = app_of(pid)
     if app is None:
@@ -155,6 +181,10 @@ def main(argv):
         result = poll(timeout, lambda: ready(pid))
     elif command == "extents" and len(argv) > 4:
         result = poll(timeout, lambda: extents(pid, argv[4:]))
+    elif command == "text" and len(argv) > 4:
+        result = poll(timeout, lambda: text(pid, argv[4]))
+    elif command == "focused":
+        result = poll(timeout, lambda: focused(pid))
     elif command == "dump":
         result = poll(timeout, lambda: dump(pid))
     elif command == "dialog":

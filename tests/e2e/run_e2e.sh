@@ -4,8 +4,9 @@
 #   run_e2e.sh PROGRAM [--artifacts DIR] [--screenshot FILE] [--picture FILE]
 #
 # Starts PROGRAM under a private Xvfb with openbox, places a caption with the text tool,
-# moves it with the select tool, reads the "GetSelectedText" message box through AT-SPI and
-# closes the program with its "&Close" button; every step is checked on screenshots of the
+# moves it with the select tool, reads the "GetSelectedText" message box through AT-SPI,
+# undoes and redoes from the keyboard, moves and deletes with the keys, edits the text field
+# with the same keys, cancels a drag with Escape and closes the program with its "&Close" button; every step is checked on screenshots of the
 # picture. --artifacts keeps the screenshots and logs of a failed run in DIR; --screenshot
 # writes a picture of the whole window (frame included) with the moved caption selected;
 # --picture compares the picture shown at start with the stored one, pixel for pixel.
@@ -203,6 +204,79 @@ xdo mousemove $(( ox + ow / 2 )) $(( oy + oh / 2 )) click 1
 atspi nodialog 10 || fail "the message box did not close with OK"
 settle "$W" after-box.png "$PIC" 10 same after-box.png moved.png ||
   fail "the picture is not as before once the message box has closed"
+
+# 6. Undo and redo from the keyboard, with a button focused (GetSelectedText keeps the focus
+# after its message box). Each undo gives back the picture as it was just before its change:
+# before a placing, the press had already taken the handles away; before a move or a deletion,
+# the caption was picked.
+key() { xdo key "$@"; }
+# after_key NAME FILE EXPECTED: the picture settles to EXPECTED (a screenshot) exactly.
+after_key() {
+  settle "$W" "$2" "$PIC" 10 same "$2" "$3" || fail "$1: the picture is not the one expected"
+}
+focus=$(atspi focused 10) || fail "no control has the keyboard focus"
+[ "$focus" = GetSelectedText ] || fail "the focus is on $focus, not on the button GetSelectedText"
+M1X=$(( P0X + DX + CW / 2 )) M1Y=$(( P0Y + DY + CH / 2 ))   # inside the moved caption
+click "$W" $(( IX + 290 )) $(( IY + 215 ))                   # empty space: nothing selected
+settle "$W" u0.png "$PIC" 10 differs u0.png moved.png || fail "the click on empty space kept the handles"
+read -r cx cy < <(centre SpeedButton7)
+click "$W" "$cx" "$cy"
+click "$W" $(( IX + 150 )) $(( IY + 10 ))                    # the second caption
+settle "$W" u1.png "$PIC" 10 differs u1.png u0.png || fail "the second caption did not appear"
+read -r cx cy < <(centre SelectBtn)
+click "$W" "$cx" "$cy"
+click "$W" $(( IX + M1X )) $(( IY + M1Y ))                   # pick the first: no change
+settle "$W" u2.png "$PIC" 10 differs u2.png u1.png || fail "the pick showed no handles"
+drag "$W" $(( IX + M1X )) $(( IY + M1Y )) $(( IX + M1X + 30 )) $(( IY + M1Y + 20 )) 4
+settle "$W" u3.png "$PIC" 10 differs u3.png u2.png || fail "the first caption did not move"
+key Delete
+settle "$W" u4.png "$PIC" 10 differs u4.png u3.png || fail "Delete did not delete the caption"
+key ctrl+z
+after_key "the first Ctrl+Z (the deletion)" z1.png u3.png
+key ctrl+z
+after_key "the second Ctrl+Z (the move)" z2.png u2.png
+key ctrl+z
+after_key "the third Ctrl+Z (the placing)" z3.png u0.png
+key ctrl+y
+after_key "Ctrl+Y (the placing again)" y1.png u1.png
+key ctrl+y
+after_key "the second Ctrl+Y (the move again)" y2.png u3.png
+key Right
+settle "$W" n1.png "$PIC" 10 differs n1.png u3.png || fail "Right did not move the caption"
+key Left
+after_key "Left after Right" n2.png u3.png
+key shift+Down
+settle "$W" n3.png "$PIC" 10 differs n3.png u3.png || fail "Shift+Down did not move the caption"
+key ctrl+z
+after_key "Ctrl+Z after Shift+Down" n4.png u3.png
+key ctrl+shift+z
+after_key "Ctrl+Shift+Z (Shift+Down again)" n5.png n3.png
+key ctrl+z
+after_key "Ctrl+Z once more" n6.png u3.png
+say "undo, redo, Delete and the arrows work on the captions"
+
+# 7. With the text field focused, the same keys edit the field and leave the captions alone.
+EDIT_TEXT=$(atspi text 10 "Scribolant:") || fail "the text field cannot be read"
+[ "$EDIT_TEXT" = "$CAPTION" ] || fail "the text field holds \"$EDIT_TEXT\""
+click "$W" $(( 224 + 96 )) $(( 48 + 10 ))
+[ "$(atspi focused 10)" = "Scribolant:" ] || fail "the text field did not take the focus"
+key End BackSpace Left Delete
+until_ok 5 eval '[ "$(atspi text 1 "Scribolant:")" = "Write text on TImag" ]' ||
+  fail "Backspace, Left and Delete did not edit the field: \"$(atspi text 1 "Scribolant:")\""
+key ctrl+z
+until_ok 5 eval '[ "$(atspi text 1 "Scribolant:")" = "Write text on TImage" ]' ||
+  fail "Ctrl+Z did not undo in the field: \"$(atspi text 1 "Scribolant:")\""
+after_key "keys in the text field" f1.png u3.png
+
+# 8. Escape cancels a drag while the button is held, with the focus still in the text field.
+drag "$W" $(( IX + M1X + 30 )) $(( IY + M1Y + 20 )) $(( IX + M1X + 80 )) $(( IY + M1Y + 40 )) 4 hold
+settle "$W" e1.png "$PIC" 10 differs e1.png u3.png || fail "no outline while dragging"
+key Escape
+after_key "Escape during a drag" e2.png u3.png
+release
+after_key "the release after Escape" e3.png u3.png
+[ "$(atspi focused 10)" = "Scribolant:" ] || fail "the picture took the focus"
+say "the fields keep their keys; Escape cancels a drag"
 
 # 5. "&Close" ends the program.
 read -r cx cy < <(centre BitBtn2)

@@ -1,6 +1,7 @@
 #include "InteractionModel.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 TPoint PointOf(const TModelShape& s, int i) {
@@ -125,6 +126,7 @@ void TInteractionModel::MouseUp(int x, int y) {
   if (PressState == 9) {
     if (Mode == amCreate) {
       if (Current && Current == Unfinished.get()) {
+        TModelState before = Capture();
         TModelShape& s = *Current;
         s.Caption = Text.substr(0, 50);
         // Measured in the component's font as it is now. The box starts at the caption's own
@@ -134,14 +136,18 @@ void TInteractionModel::MouseUp(int x, int y) {
         s.Points.push_back(CurrentPoint);
         Select(s);
         Shapes.push_back(std::move(Unfinished));
+        Commit(std::move(before));
       }
       RedrawAll();
     } else if (Mode == amResize || Mode == amMove) {
-      if (Mode == amMove && Current)
+      if (Mode == amMove && Current) {
+        TModelState before = Capture();
         for (TPoint& p : Current->Points) {
           p.X += CurrentPoint.X - Start.X;
           p.Y += CurrentPoint.Y - Start.Y;
         }
+        if (CurrentPoint != Start) Commit(std::move(before));
+      }
       Mode = amSelect;
       RedrawAll();
     }
@@ -150,6 +156,7 @@ void TInteractionModel::MouseUp(int x, int y) {
 }
 
 void TInteractionModel::SetShapeTool(TDrawTool tool) {
+  Tool = tool;
   Mode = tool == SpText ? amCreate : amSelect;
 }
 
@@ -182,8 +189,10 @@ TRect TInteractionModel::BoxOf(int index) const {
 
 bool TInteractionModel::DeleteShape(int index) {
   if (index < 0 || index >= int(Shapes.size())) return false;
+  TModelState before = Capture();
   if (Shapes[std::size_t(index)].get() == Current) Current = nullptr;
   Shapes.erase(Shapes.begin() + index);
+  Commit(std::move(before));
   RedrawAll();
   return true;
 }
@@ -213,8 +222,11 @@ bool TInteractionModel::SetSelectedText(const std::string& text) {
   const int i = SelectedIndex();
   if (i < 0) return false;
   TModelShape& s = *Shapes[std::size_t(i)];
+  TModelState before = Capture();
   s.Caption = text.substr(0, 50);
   FitBox(s);
+  const TModelShape& was = before.Shapes[std::size_t(i)];
+  if (was.Caption != s.Caption || was.Points != s.Points) Commit(std::move(before));
   RedrawAll();
   return true;
 }
@@ -222,9 +234,94 @@ bool TInteractionModel::SetSelectedText(const std::string& text) {
 bool TInteractionModel::SetShapeText(int index, const std::string& text) {
   if (index < 0 || index >= int(Shapes.size())) return false;
   TModelShape& s = *Shapes[std::size_t(index)];
+  TModelState before = Capture();
   s.Caption = text.substr(0, 50);
   // Measured in the caption's own font, so that its box fits the text it shows.
   FitBox(s);
+  const TModelShape& was = before.Shapes[std::size_t(index)];
+  if (was.Caption != s.Caption || was.Points != s.Points) Commit(std::move(before));
+  RedrawAll();
+  return true;
+}
+
+TModelState TInteractionModel::Capture() const {
+  TModelState state;
+  for (const auto& s : Shapes)
+    state.Shapes.push_back(*s);
+  state.Current = IndexOf(Current);
+  return state;
+}
+
+void TInteractionModel::Commit(TModelState before) {
+  History.resize(Done);
+  History.push_back({std::move(before), Capture()});
+  if (History.size() > 1000) {
+    History.pop_front();
+    Dropped = true;
+  }
+  Done = History.size();
+  ++Notices;
+}
+
+void TInteractionModel::Restore(const TModelState& state) {
+  Shapes.clear();
+  for (const TModelShape& s : state.Shapes)
+    Shapes.push_back(std::make_unique<TModelShape>(s));
+  Current = state.Current >= 0 ? Shapes[std::size_t(state.Current)].get() : nullptr;
+  Unfinished.reset();
+}
+
+bool TInteractionModel::EndPress() {
+  if (PressState != 9) return false;
+  if (Current && Current == Unfinished.get()) Current = nullptr;
+  Unfinished.reset();
+  Mode = Tool == SpText ? amCreate : amSelect;
+  PressState = 0;
+  return true;
+}
+
+bool TInteractionModel::CancelPress() {
+  if (!EndPress()) return false;
+  RedrawAll();
+  return true;
+}
+
+bool TInteractionModel::Undo() {
+  if (!CanUndo()) return false;
+  EndPress();
+  Restore(History[--Done].Before);
+  RedrawAll();
+  ++Notices;
+  return true;
+}
+
+bool TInteractionModel::Redo() {
+  if (!CanRedo()) return false;
+  EndPress();
+  Restore(History[Done++].After);
+  RedrawAll();
+  ++Notices;
+  return true;
+}
+
+bool TInteractionModel::MoveSelected(int dx, int dy) {
+  if (!Current || !Current->Selected || Current == Unfinished.get()) return false;
+  EndPress();
+  TModelState before = Capture();
+  // Every coordinate stays within +-2^30; the box keeps its size.
+  constexpr long long limit = 1LL << 30;
+  auto step = [&](long long d, long long lo, long long hi) {
+    return d > 0 ? std::min(d, std::max(limit - hi, 0LL)) : std::max(d, std::min(-limit - lo, 0LL));
+  };
+  long long left = LLONG_MAX, right = LLONG_MIN, top = LLONG_MAX, bottom = LLONG_MIN;
+  for (const TPoint& p : Current->Points) {
+    left = std::min<long long>(left, p.X), right = std::max<long long>(right, p.X);
+    top = std::min<long long>(top, p.Y), bottom = std::max<long long>(bottom, p.Y);
+  }
+  const long long ex = step(dx, left, right), ey = step(dy, top, bottom);
+  for (TPoint& p : Current->Points)
+    p = Point(int(p.X + ex), int(p.Y + ey));
+  if (ex != 0 || ey != 0) Commit(std::move(before));
   RedrawAll();
   return true;
 }

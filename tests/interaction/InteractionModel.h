@@ -8,6 +8,7 @@
 #include <Scribolant/Scribolant.h>
 
 #include <QImage>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@ struct TModelShape {
   TFont Font;
   int PenWidth = 1;
   bool Selected = false;
+};
+
+// The captions and which of them is current (-1: none), as the history restores them.
+struct TModelState {
+  std::vector<TModelShape> Shapes;
+  int Current = -1;
 };
 
 class TInteractionModel {
@@ -48,6 +55,15 @@ public:
   std::string GetShapeText(int index) const;
   bool SetShapeText(int index, const std::string& s);
 
+  // The history: whole states before and after each change, the last 1,000 changes kept.
+  bool Undo();
+  bool Redo();
+  bool CanUndo() const { return Done > 0; }
+  bool CanRedo() const { return Done < History.size(); }
+  bool MoveSelected(int dx, int dy);
+  bool CancelPress();
+  TModelState Capture() const;
+
   int SelectedIndex() const;
   int IndexOf(const TModelShape* shape) const;
   // The box of each caption in the list, for aiming presses.
@@ -66,6 +82,14 @@ public:
   int PenWidth = 1;
   TRefSettings Settings;
   std::string Label;
+  TDrawTool Tool = SpSelecting;
+  struct TEntry {
+    TModelState Before, After;
+  };
+  std::deque<TEntry> History;
+  std::size_t Done = 0;
+  bool Dropped = false; // the oldest changes are gone from the history
+  int Notices = 0;      // changes, undos and redos: what OnChange must have been told
 
 private:
   void RedrawAll();
@@ -76,4 +100,7 @@ private:
   bool OnHandle(const TModelShape& shape, TPoint p) const;
   void Outline(const TModelShape& shape);
   void FitBox(TModelShape& shape);
+  void Commit(TModelState before);
+  void Restore(const TModelState& state);
+  bool EndPress();
 };

@@ -53,7 +53,9 @@ std::string Str(TPoint p) {
 // One stage and its model, driven step by step.
 class TRun {
 public:
-  TRun() : model(stage.Picture) {}
+  TRun() : model(stage.Picture) {
+    stage.Component->SetOnChange(TNotifyEvent([this](TObject*) { ++notices; }));
+  }
 
   const TInteractionModel& Model() const { return model; }
   Qt::MouseButtons Held() const { return held; }
@@ -126,6 +128,23 @@ public:
     case TStepKind::Reattach:
       c.SetAComponent(stage.Image.get());
       model.Reattach();
+      break;
+    case TStepKind::Undo:
+    case TStepKind::Redo:
+      for (int i = 0; i < step.A && answer.empty(); ++i) {
+        const bool undo = step.Kind == TStepKind::Undo;
+        if ((undo ? c.Undo() : c.Redo()) != (undo ? model.Undo() : model.Redo()))
+          answer = undo ? "Undo answered wrongly" : "Redo answered wrongly";
+        else if (i + 1 < step.A)
+          answer = Check();
+      }
+      break;
+    case TStepKind::Nudge:
+      if (c.MoveSelected(step.X, step.Y) != model.MoveSelected(step.X, step.Y))
+        answer = "MoveSelected answered wrongly";
+      break;
+    case TStepKind::Cancel:
+      if (c.CancelPress() != model.CancelPress()) answer = "CancelPress answered wrongly";
       break;
     }
     if (!answer.empty()) return answer;
@@ -238,6 +257,13 @@ private:
       return "StartPoint is " + Str(c.StartPoint) + " instead of " + Str(model.Start);
     if (c.CurrentPoint != model.CurrentPoint)
       return "CurrentPoint is " + Str(c.CurrentPoint) + " instead of " + Str(model.CurrentPoint);
+    if (c.CanUndo() != model.CanUndo() || c.CanRedo() != model.CanRedo())
+      return std::string("CanUndo/CanRedo answer ") + (c.CanUndo() ? "yes" : "no") + "/" +
+             (c.CanRedo() ? "yes" : "no") + " instead of " + (model.CanUndo() ? "yes" : "no") +
+             "/" + (model.CanRedo() ? "yes" : "no");
+    if (notices != model.Notices)
+      return "OnChange was called " + std::to_string(notices) + " times instead of " +
+             std::to_string(model.Notices);
     if (stage.Label->Caption() != model.Label)
       return "the label shows \"" + stage.Label->Caption() + "\" instead of \"" + model.Label +
              "\"";
@@ -249,9 +275,59 @@ private:
     return "";
   }
 
+public:
+  // Every caption's text, font, pen and points, in order.
+  std::vector<TModelShape> Captions() const {
+    std::vector<TModelShape> out;
+    for (const auto& s : stage.Component->Shapes)
+      out.push_back({s->Points, s->Caption.str(), *s->Font, s->Pen->Width(), false});
+    return out;
+  }
+
+  // Redoes what is left to redo, undoes every step still in the history, then redoes them all,
+  // checking the component against the model after each; "" when it held. When nothing was dropped
+  // from the history, undoing everything must give back the captions of the start; redoing
+  // everything, those of the end.
+  std::string UndoAllAndRedoAll(const std::vector<TModelShape>& start) {
+    // A run that ended with undone steps ends where they are all redone.
+    while (model.CanRedo()) {
+      if (!stage.Component->Redo() || !model.Redo()) return "Redo answered wrongly";
+      if (std::string answer = Check(); !answer.empty()) return "while redoing: " + answer;
+    }
+    const std::vector<TModelShape> end = Captions();
+    while (model.CanUndo()) {
+      if (!stage.Component->Undo() || !model.Undo()) return "Undo answered wrongly";
+      if (std::string answer = Check(); !answer.empty()) return "while undoing all: " + answer;
+    }
+    if (stage.Component->Undo()) return "Undo answered true with nothing to undo";
+    if (!model.Dropped && !SameCaptions(Captions(), start))
+      return "undoing every step did not give back the captions of the start";
+    while (model.CanRedo()) {
+      if (!stage.Component->Redo() || !model.Redo()) return "Redo answered wrongly";
+      if (std::string answer = Check(); !answer.empty()) return "while redoing all: " + answer;
+    }
+    if (!SameCaptions(Captions(), end))
+      return "redoing every step did not give back the captions of the end";
+    return "";
+  }
+
+private:
+  static bool SameCaptions(const std::vector<TModelShape>& a, const std::vector<TModelShape>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      const TFont &f = a[i].Font, &g = b[i].Font;
+      if (a[i].Points != b[i].Points || a[i].Caption != b[i].Caption ||
+          a[i].PenWidth != b[i].PenWidth || f.Name() != g.Name() || f.Height() != g.Height() ||
+          f.Color() != g.Color() || !(f.Style() == g.Style()))
+        return false;
+    }
+    return true;
+  }
+
   TStage stage;
   TInteractionModel model;
   Qt::MouseButtons held;
+  int notices = 0;
 };
 
 // Replays steps on a fresh stage: the index of the first step after which something is wrong
@@ -315,7 +391,7 @@ TRunInProgress InProgress;
 }
 
 // Runs `count` generated steps from the seed; on a failure reports the seed and a short list.
-void RunSeed(std::uint64_t seed, int count) {
+void RunSeed(std::uint64_t seed, int count, bool* whole = nullptr) {
   ReportedErrors().clear();
   std::vector<TStep> steps;
   steps.reserve(std::size_t(count) + 4);
@@ -325,6 +401,7 @@ void RunSeed(std::uint64_t seed, int count) {
 #endif
   TStepGenerator generator(seed);
   TRun run;
+  const std::vector<TModelShape> start = run.Captions();
   std::string answer;
   while (int(steps.size()) < count && answer.empty())
     for (const TStep& step : generator.Next(run.Model(), run.Held())) {
@@ -333,7 +410,12 @@ void RunSeed(std::uint64_t seed, int count) {
       if (!answer.empty()) break;
     }
   InProgress = {};
-  if (answer.empty()) return;
+  if (answer.empty()) {
+    if (std::string end = run.UndoAllAndRedoAll(start); !end.empty())
+      ADD_FAILURE() << "seed " << seed << ", after all " << steps.size() << " steps: " << end;
+    if (whole) *whole = !run.Model().Dropped;
+    return;
+  }
   const std::vector<TStep> shortest = Shrink(steps, std::chrono::seconds(Sanitized() ? 60 : 30));
   std::string what;
   Replay(shortest, &what);
@@ -364,6 +446,17 @@ TEST(RandomInteraction, EveryStepKeepsTheComponentTheModelAndThePictureInAgreeme
   for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     RunSeed(seed, steps);
+  }
+}
+
+// Runs short enough that the history keeps every change: at their end, undoing every step gives
+// back the captions of the start exactly (none), and redoing every step those of the end.
+TEST(RandomInteraction, UndoingEveryStepGivesBackTheStartAndRedoingItTheEnd) {
+  for (std::uint64_t seed = 11; seed <= (Sanitized() ? 12u : 18u); ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    bool whole = false;
+    RunSeed(seed, 1500, &whole);
+    EXPECT_TRUE(whole) << "the run was too long for the history to keep every change";
   }
 }
 

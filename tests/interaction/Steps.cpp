@@ -76,6 +76,14 @@ std::string Describe(const TStep& s) {
     return "read every caption's text";
   case TStepKind::Reattach:
     return "AComponent := the same image";
+  case TStepKind::Undo:
+    return "Undo() x" + std::to_string(s.A);
+  case TStepKind::Redo:
+    return "Redo() x" + std::to_string(s.A);
+  case TStepKind::Nudge:
+    return "MoveSelected(" + std::to_string(s.X) + ", " + std::to_string(s.Y) + ")";
+  case TStepKind::Cancel:
+    return "CancelPress()";
   }
   return "?";
 }
@@ -158,6 +166,18 @@ TStep Op(TStepKind kind, int a = 0, std::string s = {}) {
 
 std::vector<TStep> TStepGenerator::Next(const TInteractionModel& m, Qt::MouseButtons held) {
   const int count = int(m.Shapes.size());
+  if (Below(100) < 8) { // the history, nudges and cancels
+    const int h = Below(100);
+    // Mostly one step back or forth, sometimes a long way.
+    const int times = Below(8) ? 1 : Between(2, 40);
+    if (h < 35) return {TStep{TStepKind::Undo, times, 0, 0, {}}};
+    if (h < 55) return {TStep{TStepKind::Redo, times, 0, 0, {}}};
+    if (h < 85) {
+      static const int steps[] = {-10, -1, 0, 1, 10};
+      return {TStep{TStepKind::Nudge, 0, steps[Below(5)], steps[Below(5)], {}}};
+    }
+    return {TStep{TStepKind::Cancel, 0, 0, 0, {}}};
+  }
   const int r = Below(1000);
   auto mouse = [&](TStepKind kind, int button, TPoint p) {
     FLast = p;

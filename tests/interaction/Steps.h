@@ -1,7 +1,7 @@
 #pragma once
-// The steps of a random interaction: mouse events on the image, property assignments and caption
-// operations, each replayable on its own, and a seeded generator that aims them at what is on the
-// picture.
+// The steps of a random interaction: mouse events on the image, property assignments, caption
+// operations, undo, redo, nudges and cancelled presses, each replayable on its own, and a seeded
+// generator that aims them at what is on the picture.
 #include <Scribolant/Font.h>
 #include <Scribolant/Geometry.h>
 
@@ -32,6 +32,10 @@ enum class TStepKind {
   SetShapeText,    // A: index, S
   ReadTexts,       // GetSelectedText and GetShapeText of every index, -1 and ShapeCount
   Reattach,        // the same image assigned to AComponent again
+  Undo,            // A: how many in a row
+  Redo,            // A: how many in a row
+  Nudge,           // MoveSelected(X, Y)
+  Cancel,          // CancelPress
 };
 
 struct TStep {

@@ -13,6 +13,12 @@
 #include <string>
 #include <vector>
 
+namespace Scribolant::Internal {
+class THistory;
+struct TSelection;
+struct TTextState;
+} // namespace Scribolant::Internal
+
 enum TDrawTool : std::uint8_t { SpSelecting = 0, SpText = 1 };
 
 enum TActionMode : std::uint8_t {
@@ -69,6 +75,34 @@ public:
   std::string GetShapeText(int Index) const;
   bool SetShapeText(int Index, const std::string& S);
 
+  // Undo and redo. Every lasting change to the captions is recorded, whatever made it: a caption
+  // placed (at its release, or appended by AppendShape), moved by a drag, deleted, given another
+  // text, or moved by MoveSelected; a press that changes nothing records nothing. Undo puts the
+  // captions back exactly as they were before the last recorded change (the same captions in the
+  // same order, with their texts, fonts, pens, points and selection, and the same current
+  // caption), Redo makes the change again; each then repaints and answers whether it did
+  // anything. A new change after an undo discards what could have been redone. The last 1,000
+  // changes are kept. The settings (Text, Font, Pen, Shadow, the colours, ShapeTool, AComponent)
+  // are not recorded. An undo or redo during a press first cancels the press (CancelPress).
+  bool Undo();
+  bool Redo();
+  bool CanUndo() const;
+  bool CanRedo() const;
+  // Moves the selected caption by (DX, DY), repaints and answers True; with nothing selected
+  // answers False and changes nothing. A press in progress is cancelled first. The caption stops
+  // at the edge of the coordinate range, -CoordinateLimit to CoordinateLimit, keeping its size.
+  bool MoveSelected(int DX, int DY);
+  static constexpr int CoordinateLimit = 1 << 30;
+  // Ends a press in progress without its effect: a placing press drops its unfinished caption
+  // (no caption is current afterwards), a move leaves the caption where it was, a resize changes
+  // nothing; the picture is repainted, which removes the outlines of the drag, and ActionMode
+  // returns to what ShapeTool says. The release that follows does nothing. False, and nothing
+  // happens, when no press is in progress.
+  bool CancelPress();
+  // Called after every recorded change, undo and redo, once the picture is repainted.
+  TNotifyEvent OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
+
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   // The hooks that attachment installs on the image.
@@ -115,6 +149,13 @@ private:
   void Unhook(TImage* Image);
   void DropUnfinishedIfUnused();
   void PlaceCurrentShape();
+  bool EndPress();
+  Scribolant::Internal::TSelection CurrentSelection() const;
+  void AppendRecorded(std::unique_ptr<TMyShape> Shape,
+                      const Scribolant::Internal::TSelection& Before);
+  void RecordMove(TMyShape* Shape, std::vector<TPoint> Before, bool Nudge);
+  bool RecordText(TMyShape& Shape, Scribolant::Internal::TTextState Before);
+  void NotifyChange();
 
   std::unique_ptr<TFont> FFont;
   TLabel* FLabelXY = nullptr;
@@ -128,4 +169,6 @@ private:
   TImage* FAComponent = nullptr;
   std::string FText = "Scribolant";
   std::unique_ptr<TMyShape> FUnfinished; // the object a placing press is making, until its release
+  TNotifyEvent FOnChange;
+  std::unique_ptr<Scribolant::Internal::THistory> FHistory;
 };

@@ -1,10 +1,12 @@
 #include <Scribolant/Form.h>
 
+#include "Mouse.h"
 #include "QtBridge.h"
 #include <Scribolant/Application.h>
 #include <Scribolant/ErrorReport.h>
 #include <Scribolant/Exceptions.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -69,6 +71,24 @@ private:
   TForm* FForm;
 };
 
+// Watches the keys pressed anywhere in the application for one window: the toolkit sends a key to
+// the widget with the focus and on to its parents while none takes it; the window's handler runs
+// once, at the first of these.
+class TKeyFilter : public QObject {
+public:
+  explicit TKeyFilter(TForm* form) : FForm(form) {}
+
+protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    return FForm->KeyDown(receiver, key->key(), int(key->modifiers()));
+  }
+
+private:
+  TForm* FForm;
+};
+
 TForm::TForm(TComponent* owner)
     : TControl(owner, new TFormWidget(this)),
       FOverlay(std::make_unique<QImage>(1, 1, QImage::Format_ARGB32_Premultiplied)),
@@ -81,6 +101,7 @@ TForm::TForm(TComponent* owner)
 }
 
 TForm::~TForm() {
+  FKeyFilter.reset();
   Destroying();
   DestroyComponents();
   FCanvas->BindSurface(nullptr, nullptr);
@@ -155,6 +176,43 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
     w->setMinimumSize(0, 0);
     w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   }
+}
+
+void TForm::SetKeyPreview(bool preview) {
+  FKeyPreview = preview;
+  WatchKeys();
+}
+
+void TForm::SetOnKeyDown(TKeyEvent handler) {
+  FOnKeyDown = std::move(handler);
+  WatchKeys();
+}
+
+void TForm::WatchKeys() {
+  if (FKeyFilter || !FOnKeyDown || !QCoreApplication::instance()) return;
+  FKeyFilter = std::make_unique<TKeyFilter>(this);
+  QCoreApplication::instance()->installEventFilter(FKeyFilter.get());
+}
+
+bool TForm::KeyDown(QObject* receiver, int qtKey, int modifiers) {
+  QWidget* window = Handle();
+  auto* widget = qobject_cast<QWidget*>(receiver);
+  if (!window || !widget || widget->window() != window || !FOnKeyDown) return false;
+  // The first to receive the key: the widget with the focus, or the window when none has it.
+  QWidget* first = QApplication::focusWidget();
+  if (!first || first->window() != window) first = window;
+  if (widget != first) return false;
+  if (!FKeyPreview && first != window) return false;
+  TKeyCode key = KeyCodeOf(qtKey);
+  if (key == 0) return false;
+  const TShiftState shift =
+      ShiftStateOf(Qt::KeyboardModifiers(modifiers), QGuiApplication::mouseButtons());
+  bool handled = false;
+  Guarded([&] {
+    if (const TKeyEvent handler = FOnKeyDown) handler(this, key, shift);
+    handled = key == 0;
+  });
+  return handled;
 }
 
 void TForm::AfterConstruction() {

@@ -15,6 +15,8 @@ class TImageWidget : public QWidget {
 public:
   explicit TImageWidget(TImage* image) : FImage(image) {
     setMouseTracking(true);
+    // A click on the picture leaves the keyboard focus where it was.
+    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     resize(105, 105);
   }

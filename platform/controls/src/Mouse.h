@@ -1,7 +1,8 @@
 #pragma once
-// Translation of the toolkit's mouse events; used inside the platform only.
+// Translation of the toolkit's mouse and key events; used inside the platform only.
 #include <Scribolant/Events.h>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <optional>
 
@@ -12,5 +13,8 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons butto
 inline TShiftState ShiftStateOf(const QMouseEvent& e) {
   return ShiftStateOf(e.modifiers(), e.buttons());
 }
+
+// The virtual-key code of a toolkit key, or 0 for a key that has none.
+TKeyCode KeyCodeOf(int qtKey);
 
 } // namespace Scribolant::Internal

@@ -8,6 +8,7 @@
 
 class QEventLoop;
 class QImage;
+class QObject;
 class TFormWidget;
 
 enum TPosition { poDesigned, poDesktopCenter, poScreenCenter };
@@ -28,6 +29,10 @@ constexpr TModalResult mrCancel = 2;
 // The window's Canvas draws straight onto the client area, above the background and under the
 // child controls: what is drawn shows at once and is forgotten when the window is shown again or
 // resized.
+//
+// Keys: OnKeyDown receives the keys pressed while the window is active; with KeyPreview it gets
+// them before the control that has the focus, which then does not see a key that the handler set
+// to 0. Without KeyPreview it gets only the keys pressed while no control has the focus.
 //
 // OnCreate runs once, from AfterConstruction, after the derived constructor has built the controls
 // (TApplication::CreateForm calls it). Closing a window hides it; closing the application's main
@@ -60,6 +65,11 @@ public:
   TNotifyEvent OnCreate() const { return FOnCreate; }
   void SetOnCreate(TNotifyEvent handler) { FOnCreate = std::move(handler); }
 
+  bool KeyPreview() const { return FKeyPreview; }
+  void SetKeyPreview(bool preview);
+  TKeyEvent OnKeyDown() const { return FOnKeyDown; }
+  void SetOnKeyDown(TKeyEvent handler);
+
   // Applies the keyboard order of the controls and runs OnCreate.
   virtual void AfterConstruction();
 
@@ -78,6 +88,9 @@ public:
 
 private:
   friend class TFormWidget;
+  friend class TKeyFilter;
+  void WatchKeys();
+  bool KeyDown(QObject* receiver, int qtKey, int modifiers);
   void Showing();
   void Closed();
   void Hidden();
@@ -93,6 +106,9 @@ private:
   TNotifyEvent FOnCreate;
   TModalResult FModalResult = mrNone;
   QEventLoop* FModalLoop = nullptr;
+  bool FKeyPreview = false;
+  TKeyEvent FOnKeyDown;
+  std::unique_ptr<QObject> FKeyFilter;
 };
 
 // The form that holds a control, or none.

@@ -72,6 +72,31 @@ private:
   bool FHasMethod = false;
 };
 
+// A key as the windows report it: the platform's virtual-key code. Letters and digits are their
+// upper-case characters ('A' to 'Z', '0' to '9').
+using TKeyCode = std::uint16_t;
+constexpr TKeyCode VK_BACK = 0x08;
+constexpr TKeyCode VK_TAB = 0x09;
+constexpr TKeyCode VK_RETURN = 0x0D;
+constexpr TKeyCode VK_SHIFT = 0x10;
+constexpr TKeyCode VK_CONTROL = 0x11;
+constexpr TKeyCode VK_MENU = 0x12;
+constexpr TKeyCode VK_ESCAPE = 0x1B;
+constexpr TKeyCode VK_SPACE = 0x20;
+constexpr TKeyCode VK_PRIOR = 0x21;
+constexpr TKeyCode VK_NEXT = 0x22;
+constexpr TKeyCode VK_END = 0x23;
+constexpr TKeyCode VK_HOME = 0x24;
+constexpr TKeyCode VK_LEFT = 0x25;
+constexpr TKeyCode VK_UP = 0x26;
+constexpr TKeyCode VK_RIGHT = 0x27;
+constexpr TKeyCode VK_DOWN = 0x28;
+constexpr TKeyCode VK_INSERT = 0x2D;
+constexpr TKeyCode VK_DELETE = 0x2E;
+constexpr TKeyCode VK_F1 = 0x70; // VK_F1 + 11 is F12
+
 using TNotifyEvent = TEvent<TObject*>;
 using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;
 using TMouseMoveEvent = TEvent<TObject*, TShiftState, int, int>;
+// A key pressed: the handler may set Key to 0 to keep it from the control that has the focus.
+using TKeyEvent = TEvent<TObject*, TKeyCode&, TShiftState>;

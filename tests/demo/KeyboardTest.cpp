@@ -1,0 +1,132 @@
+// The main window's keys: Delete and Backspace, the arrows (Shift for 10), Ctrl+Z, Ctrl+Y and
+// Ctrl+Shift+Z act on the captions wherever the focus is but in the three fields, which keep
+// their keys; Escape cancels a drag with the button held, wherever the focus is.
+#include "DemoFixture.h"
+
+#include <Scribolant/Bitmap.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QWidget* to = QApplication::focusWidget();
+  ASSERT_NE(to, nullptr);
+  QTest::keyClick(to, key, mods);
+}
+
+void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+  QWidget* w = Form1->Image1->Handle();
+  QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+class Keyboard : public DemoWindows {
+protected:
+  void SetUp() override {
+    DemoWindows::SetUp();
+    c = Form1->MyScribolant1;
+    PlaceCaption(QPoint(20, 30));
+    PlaceCaption(QPoint(60, 120));
+    PickAt(QPoint(25, 35));
+    ASSERT_EQ(c->SelectedIndex(), 0);
+  }
+  TPoint At(int i) { return c->GetShape(i)->GetPoint(0); }
+  TMyScribolant* c = nullptr;
+};
+
+TEST_F(Keyboard, WithAButtonFocusedTheKeysActOnTheCaptions) {
+  Form1->BitBtn5->SetFocus();
+  const QImage start = Picture();
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Down, Qt::ShiftModifier);
+  Key(Qt::Key_Left, Qt::ShiftModifier);
+  Key(Qt::Key_Up);
+  EXPECT_EQ(At(0), Point(20 - 10 + 1, 30 + 10 - 1));
+  const QImage nudged = Picture();
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(c->ShapeCount(), 1);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(c->ShapeCount(), 2);
+  EXPECT_EQ(Picture(), nudged);
+  for (int i = 0; i < 4; ++i)
+    Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(At(0), Point(20, 30));
+  EXPECT_EQ(Picture(), start);
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(At(0), Point(21, 30));
+  Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(At(0), Point(21, 40));
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(c->ShapeCount(), 1) << "Backspace deletes too";
+  EXPECT_TRUE(Form1->BitBtn5->Focused()) << "the keys did not move the focus";
+}
+
+// The text field, the size field and the colour box edit with their keys; the captions stay.
+TEST_F(Keyboard, TheFieldsKeepTheirKeys) {
+  const QImage start = Picture();
+  Form1->Edit1->SetFocus();
+  Key(Qt::Key_End);
+  Key(Qt::Key_Backspace);
+  Key(Qt::Key_Left);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Form1->Edit1->Text(), "Write text on TImag");
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Form1->Edit1->Text(), "Write text on TImage") << "the field's own undo";
+  EXPECT_EQ(c->ShapeCount(), 2);
+  EXPECT_EQ(At(0), Point(20, 30));
+
+  Form1->SpinEdit1->SetFocus();
+  Key(Qt::Key_Up);
+  EXPECT_EQ(Form1->SpinEdit1->Value(), 21);
+  Key(Qt::Key_Delete);
+  Form1->ColorBox1->SetFocus();
+  const TColor colour = Form1->ColorBox1->Selected();
+  Key(Qt::Key_Down);
+  EXPECT_NE(Form1->ColorBox1->Selected(), colour);
+  EXPECT_EQ(c->ShapeCount(), 2);
+  EXPECT_EQ(At(0), Point(20, 30));
+  EXPECT_TRUE(c->CanUndo()) << "the placings are still there to undo";
+  EXPECT_EQ(Picture(), start) << "the settings change no caption placed";
+}
+
+TEST_F(Keyboard, EscapeCancelsADragWithTheButtonHeldWhereverTheFocusIs) {
+  Form1->Edit1->SetFocus();
+  const QImage start = Picture();
+  Mouse(QEvent::MouseButtonPress, QPoint(25, 35), Qt::LeftButton, Qt::LeftButton);
+  Mouse(QEvent::MouseMove, QPoint(60, 60), Qt::NoButton, Qt::LeftButton);
+  EXPECT_NE(Picture(), start) << "the outline shows";
+  EXPECT_TRUE(Form1->Edit1->Focused()) << "the picture takes no focus";
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(Picture(), start);
+  Mouse(QEvent::MouseMove, QPoint(80, 70), Qt::NoButton, Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, QPoint(80, 70), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(At(0), Point(20, 30));
+  EXPECT_EQ(Picture(), start);
+
+  // A placing press too, with a button focused.
+  Form1->BitBtn5->SetFocus();
+  Click(Form1->SpeedButton7);
+  Mouse(QEvent::MouseButtonPress, QPoint(150, 150), Qt::LeftButton, Qt::LeftButton);
+  const QImage pressed = Picture(); // the press took the handles away
+  Mouse(QEvent::MouseMove, QPoint(170, 170), Qt::NoButton, Qt::LeftButton);
+  EXPECT_NE(Picture(), pressed) << "the rubber band shows";
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(Picture(), pressed);
+  Mouse(QEvent::MouseButtonRelease, QPoint(170, 170), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(c->ShapeCount(), 2) << "no caption placed";
+  EXPECT_EQ(Picture(), pressed);
+}
+
+TEST_F(Keyboard, AValueTypedIntoTheSizeFieldStaysWhenThePictureIsClicked) {
+  Form1->SpinEdit1->SetFocus();
+  Key(Qt::Key_Up);
+  PickAt(QPoint(65, 125));
+  EXPECT_TRUE(Form1->SpinEdit1->Focused());
+  EXPECT_EQ(Form1->SpinEdit1->Value(), 21);
+}
+
+} // namespace
