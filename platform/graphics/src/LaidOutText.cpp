@@ -380,10 +380,19 @@ TLaidOutText* TFontTexts::LayOut(const QFont& font, std::string_view text, std::
           blended = false;
           break;
         }
+        if (number > std::numeric_limits<std::uint16_t>::max()) { // more masks than a line numbers
+          ReleaseMask(std::uint32_t(number));
+          blended = false;
+          break;
+        }
         const TGlyphMask& m = *FMasks[std::size_t(number)];
         const double gx = std::floor(at.x()) + m.Left, gy = std::floor(at.y()) + m.Top;
-        glyphs.push_back({std::uint32_t(number), std::int16_t(gx), std::int16_t(gy)});
-        if (std::abs(gx) > 32000 || std::abs(gy) > 32000) blended = false;
+        if (std::abs(gx) > 32000 || std::abs(gy) > 32000 || glyphs.size() >= 60000) {
+          ReleaseMask(std::uint32_t(number));
+          blended = false;
+          break;
+        }
+        glyphs.push_back({std::uint16_t(number), std::int16_t(gx), std::int16_t(gy)});
       }
       if (!blended) break;
     }
@@ -425,8 +434,8 @@ TLaidOutText* TFontTexts::LayOut(const QFont& font, std::string_view text, std::
   auto* line = new (memory) TLaidOutText;
   line->Blended = blended;
   line->Width = width;
-  line->GlyphCount = std::uint32_t(glyphs.size());
-  line->TextLength = std::uint32_t(text.size());
+  line->GlyphCount = std::uint16_t(glyphs.size());
+  line->TextLength = std::uint16_t(text.size());
   line->Hash = hash;
   line->Owner = this;
   std::copy(glyphs.begin(), glyphs.end(), line->Glyphs());

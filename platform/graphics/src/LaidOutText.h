@@ -33,7 +33,7 @@ struct TGlyphMask {
 // A glyph of a line: its mask, by number in the font's masks, and where the mask's top-left
 // corner lies from the line's baseline start.
 struct TPlacedGlyph {
-  std::uint32_t Mask;
+  std::uint16_t Mask;
   std::int16_t X, Y;
 };
 
@@ -41,13 +41,14 @@ class TFontTexts;
 
 // One kept line: a header, then its glyphs, then its text, in one allocation.
 struct TLaidOutText {
+  TLaidOutText *Newer = nullptr, *Older = nullptr; // in the process-wide order of use
+  TFontTexts* Owner = nullptr;
+  std::uint32_t Hash = 0;
+  int Width = 0; // the advance of everything drawn
+  std::uint16_t GlyphCount = 0, TextLength = 0;
   // Blended: the line is drawn from its glyphs' masks, which give QPainter::drawText's pixels.
   // Otherwise drawText draws it.
   bool Blended = false;
-  int Width = 0; // the advance of everything drawn
-  std::uint32_t GlyphCount = 0, TextLength = 0, Hash = 0;
-  TFontTexts* Owner = nullptr;
-  TLaidOutText *Newer = nullptr, *Older = nullptr; // in the process-wide order of use
 
   const TPlacedGlyph* Glyphs() const { return reinterpret_cast<const TPlacedGlyph*>(this + 1); }
   TPlacedGlyph* Glyphs() { return reinterpret_cast<TPlacedGlyph*>(this + 1); }

@@ -81,12 +81,24 @@ __attribute__((target("avx2"))) inline __m256i ByteMul16x16(__m256i x, __m256i a
   return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_set1_epi16(0x80)), 8);
 }
 
-__attribute__((target("avx2"))) void BlendAvx2(std::uint8_t* dst, std::ptrdiff_t dstStride,
-                                               const std::uint8_t* coverage,
-                                               std::ptrdiff_t coverageStride, int rows, int cols,
-                                               std::uint32_t color) {
+// Whether every channel of the colour is 0 or 255: then colour * a / 255 is 0 or a exactly, with
+// no product to round.
+inline bool Pure(std::uint32_t color) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const std::uint32_t channel = (color >> shift) & 0xffu;
+    if (channel != 0 && channel != 0xffu) return false;
+  }
+  return true;
+}
+
+template <bool PureColor>
+__attribute__((target("avx2"))) void
+BlendAvx2Rows(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* coverage,
+              std::ptrdiff_t coverageStride, int rows, int cols, std::uint32_t color) {
   const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
+  // As 16-bit channels: the colour, and for a pure colour the mask of its full channels.
   const __m256i c = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(color)), zero);
+  const __m256i cmask = _mm256_cmpeq_epi16(c, full);
   // Pixel k of eight takes coverage byte k in all four of its channels; each 128-bit half holds
   // four pixels.
   const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, //
@@ -102,14 +114,28 @@ __attribute__((target("avx2"))) void BlendAvx2(std::uint8_t* dst, std::ptrdiff_t
       const __m256i alo = _mm256_unpacklo_epi8(a, zero), ahi = _mm256_unpackhi_epi8(a, zero);
       const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
       const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
-      const __m256i rlo =
-          _mm256_add_epi16(ByteMul16x16(c, alo), ByteMul16x16(dlo, _mm256_sub_epi16(full, alo)));
-      const __m256i rhi =
-          _mm256_add_epi16(ByteMul16x16(c, ahi), ByteMul16x16(dhi, _mm256_sub_epi16(full, ahi)));
+      __m256i clo, chi;
+      if constexpr (PureColor) {
+        clo = _mm256_and_si256(alo, cmask);
+        chi = _mm256_and_si256(ahi, cmask);
+      } else {
+        clo = ByteMul16x16(c, alo);
+        chi = ByteMul16x16(c, ahi);
+      }
+      const __m256i rlo = _mm256_add_epi16(clo, ByteMul16x16(dlo, _mm256_sub_epi16(full, alo)));
+      const __m256i rhi = _mm256_add_epi16(chi, ByteMul16x16(dhi, _mm256_sub_epi16(full, ahi)));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_packus_epi16(rlo, rhi));
     }
     BlendRowScalar(row + i, coverage + i, cols - i, color);
   }
+}
+
+void BlendAvx2(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* coverage,
+               std::ptrdiff_t coverageStride, int rows, int cols, std::uint32_t color) {
+  if (Pure(color))
+    BlendAvx2Rows<true>(dst, dstStride, coverage, coverageStride, rows, cols, color);
+  else
+    BlendAvx2Rows<false>(dst, dstStride, coverage, coverageStride, rows, cols, color);
 }
 #endif
 
