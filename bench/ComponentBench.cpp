@@ -87,10 +87,15 @@ struct TUncached {
 
 void RedrawAll(benchmark::State& state) {
   TStage stage(int(state.range(0)));
+  TextOutCounts() = {};
   for (auto _ : state) {
     stage.Component.RedrawAll();
     benchmark::ClobberMemory();
   }
+  // How many of the texts drawn went to QPainter::drawText rather than being blended.
+  const TTextOutCounts counts = TextOutCounts();
+  state.counters["drawtext_share"] =
+      double(counts.Toolkit) / std::max(1.0, double(counts.Blended + counts.Toolkit));
 }
 BENCHMARK(RedrawAll)->Apply(CaptionCounts);
 

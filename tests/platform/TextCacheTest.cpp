@@ -1,9 +1,13 @@
 // Text drawn from a font's kept layouts must be pixel for pixel the text that QPainter::drawText
 // draws afresh: the same images with the layout cache on and off.
 #include "LaidOutText.h"
+#include "QtBridge.h"
+#include "TextBlend.h"
 #include <Scribolant/Bitmap.h>
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -202,5 +206,178 @@ TEST_F(TextCacheTest, MoreTextsThanAreKeptStillDrawRight) {
   const QImage fresh = Render(false, font, draws, false);
   EXPECT_EQ(Difference(Render(true, font, draws, false), fresh), "");
   EXPECT_EQ(Difference(Render(true, font, draws, false), fresh), "");
+}
+
+// The text as QPainter::drawText draws it on the same picture, top-left corner at (x, y).
+QImage Toolkit(QImage image, const TFont& font, int x, int y, const std::string& text) {
+  QPainter p(&image);
+  p.setFont(font.QtFont());
+  p.setPen(ToQColor(font.Color()));
+  p.drawText(QPoint(x, y + QFontMetrics(font.QtFont()).ascent()), ToQString(text));
+  return image;
+}
+
+// TextOut with the kept lines, first when the text is laid out and then from what was kept.
+QImage Ours(const QImage& picture, const TFont& font, int x, int y, const std::string& text) {
+  TBitmap bitmap;
+  bitmap.SetSize(picture.width(), picture.height());
+  bitmap.Pixels() = picture;
+  TCanvas* c = bitmap.Canvas();
+  c->Brush()->SetStyle(bsClear);
+  c->SetFont(&font);
+  c->TextOut(x, y, text);
+  c->Flush();
+  return bitmap.Pixels().copy();
+}
+
+struct Placed {
+  int x, y;
+  TColor color;
+};
+
+// Every draw must equal drawText on the same picture: each face and style at every height from
+// -132 to 132, in several colours, inside the picture and partly outside it on every side.
+TEST_F(TextCacheTest, EveryHeightStyleColourAndPositionIsTheToolkitsOwnPixels) {
+  const char* faces[] = {"Arial", "Verdana", "Times New Roman", "Courier New"};
+  const TFontStyles styles[] = {
+      {}, {fsBold}, {fsItalic}, {fsBold, fsItalic}, {fsUnderline}, {fsStrikeOut}};
+  const std::string texts[] = {"Hello", "Wag fi 0042 \xC9\xE7"};
+  const QImage picture = Picture(300, 225);
+  const QImage black = [] {
+    QImage image(300, 225, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    return image;
+  }();
+  auto check = [&](const TFont& base, const QImage& on, const std::vector<Placed>& places) {
+    for (const std::string& text : texts)
+      for (const Placed& at : places) {
+        TFont font = base;
+        font.SetColor(at.color);
+        SCOPED_TRACE(font.Name() + " " + std::to_string(font.Height()) + " \"" + text + "\" at (" +
+                     std::to_string(at.x) + "," + std::to_string(at.y) + ")");
+        const QImage expected = Toolkit(on, font, at.x, at.y, text);
+        ASSERT_EQ(Difference(Ours(on, font, at.x, at.y, text), expected), "");
+        ASSERT_EQ(Difference(Ours(on, font, at.x, at.y, text), expected), "");
+      }
+  };
+  // The case that once differed: glyphs the toolkit fills as outlines, drawn elsewhere than where
+  // a line was checked.
+  check(Font("Arial", -80), black, {{20, 50, clWhite}});
+
+  std::mt19937 random(1322);
+  auto below = [&random](int n) { return int(random() % std::uint32_t(n)); };
+  for (int size = 2; size <= 132; ++size)
+    for (int sign : {-1, 1}) {
+      const TFont font = Font(faces[(size + (sign > 0)) % 4], sign * size,
+                              styles[(size / 4 + (sign > 0)) % std::size(styles)]);
+      TCanvas measure;
+      measure.SetFont(&font);
+      const int w = std::max(1, measure.TextWidth("Hello"));
+      const int h = font.LineHeight();
+      const std::vector<Placed> places = {
+          {below(200), below(150), TColor(below(1 << 24))},
+          {below(40) + 3, below(40) + 3, clYellow},
+          {-w / 2, below(200), clBlack},     // out on the left
+          {below(200), -h / 2, clWhite},     // out at the top
+          {300 - w / 3, below(200), clRed},  // out on the right
+          {below(200), 225 - h / 2, clAqua}, // out at the bottom
+      };
+      check(font, size % 2 ? picture : black, places);
+    }
+  // Around the size where the toolkit stops keeping glyphs itself, every face and style.
+  for (int size : {63, 64, 65, 66, 99, 132})
+    for (const char* face : faces)
+      for (const TFontStyles& style : styles)
+        check(Font(face, -size, style), picture, {{below(100) - 20, below(100), clYellow}});
+}
+
+TEST_F(TextCacheTest, GlyphsLargerThanTheToolkitKeepsAreDrawnByIt) {
+  const int largest = LargestBlendedPixelSize();
+  EXPECT_TRUE(Font("Arial", -largest).LaidOut("Hello")->Blended);
+  EXPECT_FALSE(Font("Arial", -(largest + 1)).LaidOut("Hello")->Blended);
+}
+
+TEST_F(TextCacheTest, EveryInstructionSetBlendsAsTheScalarCode) {
+  // Random pixels under every coverage, in pure colours (each channel 0 or 255) and others, over
+  // rows that end inside an eight and on one.
+  std::mt19937 random(77);
+  std::vector<std::uint8_t> coverage(256 * 3);
+  for (std::size_t i = 0; i < coverage.size(); ++i)
+    coverage[i] = std::uint8_t(i < 256 ? i : random());
+  std::vector<std::uint32_t> pixels(coverage.size());
+  for (std::uint32_t& p : pixels)
+    p = random() | 0xff000000u;
+  for (std::uint32_t color :
+       {0xff000000u, 0xffffff00u, 0xffffffffu, 0xff00ff00u, 0xffc97526u, 0xff010203u, 0xfffe7f80u})
+    for (int cols : {256, 255, 13, 8, 3})
+      for (TBlendInstructions set : AvailableBlendInstructions()) {
+        std::vector<std::uint32_t> expected = pixels, got = pixels;
+        SetBlendInstructions(TBlendInstructions::Scalar);
+        BlendMask(reinterpret_cast<std::uint8_t*>(expected.data()), 256 * 4, coverage.data(), 256,
+                  3, cols, color);
+        SetBlendInstructions(set);
+        BlendMask(reinterpret_cast<std::uint8_t*>(got.data()), 256 * 4, coverage.data(), 256, 3,
+                  cols, color);
+        EXPECT_EQ(got, expected) << BlendInstructionsName(set) << " colour " << std::hex << color
+                                 << std::dec << " cols " << cols;
+      }
+  SetBlendInstructions(AvailableBlendInstructions().back());
+}
+
+TEST_F(TextCacheTest, KeptLinesAndMasksStayWithinTheirBound) {
+  // A small bound, so that many fonts and texts overflow it: the account never exceeds it, what is
+  // dropped is laid out again when next needed, and the pixels stay the toolkit's.
+  const std::size_t bound = TextCacheBound();
+  SetTextCacheBound(256 * 1024);
+  const QImage picture = Picture(300, 225);
+  std::mt19937 random(5);
+  std::size_t highest = 0;
+  std::vector<TFont> fonts; // each keeps its lines until the bound drops them
+  for (int i = 0; i < 300; ++i) {
+    fonts.push_back(Font(i % 2 ? "Arial" : "Verdana", -(8 + int(random() % 57))));
+    TFont& font = fonts.back();
+    font.SetColor(clYellow);
+    const std::string text = "Renamed " + std::to_string(i) + " \xC9";
+    const int x = int(random() % 250), y = int(random() % 200);
+    if (i % 25 == 0)
+      EXPECT_EQ(Difference(Ours(picture, font, x, y, text), Toolkit(picture, font, x, y, text)), "")
+          << i;
+    else
+      Ours(picture, font, x, y, text);
+    highest = std::max(highest, TextCacheBytes());
+  }
+  EXPECT_LE(highest, TextCacheBound());
+  EXPECT_GT(highest, TextCacheBound() / 2) << "the bound was reached";
+  SetTextCacheBound(bound);
+
+  // Very large fonts, a caption renamed again and again: under the full bound, with no masks.
+  const std::size_t masks = TextCacheMasks();
+  for (int height : {-2000, 2000}) {
+    TBitmap bitmap;
+    bitmap.SetSize(300, 225);
+    TCanvas* c = bitmap.Canvas();
+    TFont font = Font("Arial", height);
+    c->SetFont(&font);
+    for (int rename = 0; rename < 500; ++rename) {
+      const std::string text = "Caption " + std::to_string(rename);
+      c->TextOut(0, 0, text);
+      EXPECT_GT(c->TextWidth(text), 0);
+      ASSERT_LE(TextCacheBytes(), TextCacheBound());
+    }
+  }
+  EXPECT_EQ(TextCacheMasks(), masks);
+}
+
+TEST_F(TextCacheTest, DroppingAFontDropsWhatWasKeptForIt) {
+  const std::size_t bytes = TextCacheBytes(), lines = TextCacheLines();
+  {
+    TFont font = Font("Arial", -31, {fsItalic});
+    for (int i = 0; i < 100; ++i)
+      font.LaidOut("Kept " + std::to_string(i));
+    EXPECT_EQ(TextCacheLines(), lines + 100);
+    EXPECT_GT(TextCacheBytes(), bytes);
+  }
+  EXPECT_EQ(TextCacheLines(), lines);
+  EXPECT_EQ(TextCacheBytes(), bytes);
 }
 } // namespace

@@ -1,4 +1,5 @@
 // Text output and measuring, fonts, and the 8-bit text boundary.
+#include "LaidOutText.h"
 #include "QtBridge.h"
 #include <Scribolant/Bitmap.h>
 
@@ -58,6 +59,58 @@ TEST(TextTest, TextOutMatchesTheToolkitAndKeepsTheBackground) {
         EXPECT_TRUE(box.adjusted(-1, 0, 1, 0).contains(x, y)) << x << "," << y;
       }
   EXPECT_GT(changed, 100);
+}
+
+// The measured box holds what TextOut draws, for every byte value alone and in a few mixed texts
+// (U+009C once cut the toolkit's measure short while the whole text was drawn), in a few faces,
+// with the kept lines and without. Glyphs may stand out of their advance by a pixel or two (a
+// bearing, an accent over a capital).
+TEST(TextTest, TheBoxHoldsEverythingDrawnForEveryByte) {
+  std::vector<std::string> texts;
+  for (int ch = 0; ch < 256; ++ch)
+    texts.push_back(std::string(1, char(ch)));
+  texts.push_back("AB\x9C"
+                  "CD");
+  texts.push_back("\x9C\x9C\x9CWide after the separators");
+  texts.push_back("Scribolant\x9C");
+  texts.push_back(std::string("nul\0inside", 11) + "\x9C\xAD\xA0\x85 end");
+  constexpr int margin = 2;
+  for (bool cached : {true, false}) {
+    for (const char* face : {"Arial", "Courier New", "Sans Serif"}) {
+      SetTextLayoutCache(cached);
+      TFont font = Arial(-27, clWhite);
+      font.SetName(face);
+      TBitmap bitmap;
+      bitmap.SetSize(900, 60);
+      TCanvas* c = bitmap.Canvas();
+      c->SetFont(&font);
+      c->Brush()->SetStyle(bsClear);
+      for (const std::string& text : texts) {
+        bitmap.Pixels().fill(Qt::black);
+        c->TextOut(20, 10, text);
+        c->Flush();
+        const int w = c->TextWidth(text), h = c->TextHeight(text);
+        const QImage& img = bitmap.Pixels();
+        int right = -1;
+        for (int y = 0; y < img.height(); ++y) {
+          for (int x = 0; x < img.width(); ++x) {
+            if (img.pixel(x, y) != 0xff000000u) {
+              right = std::max(right, x - 20);
+              ASSERT_TRUE(
+                  QRect(20 - margin, 10 - margin, w + 2 * margin, h + 2 * margin).contains(x, y))
+                  << face << (cached ? " cached" : "") << " byte " << int(std::uint8_t(text[0]))
+                  << " of " << text.size() << ": drawn at (" << x - 20 << "," << y - 10 << "), box "
+                  << w << " x " << h;
+            }
+          }
+        }
+        if (text.size() > 1) {
+          EXPECT_GT(right, w - 16) << face << " " << text;
+        }
+      }
+    }
+  }
+  SetTextLayoutCache(true);
 }
 
 TEST(TextTest, SolidBrushFillsTheTextBoxFirst) {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -103,44 +104,46 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   if (!FSurface || text.empty()) return;
-  if (TextLayoutCache() && FSurface->format() == QImage::Format_RGB32) {
-    // The font keeps the text laid out from the last time, with the masks of its glyphs: blending
-    // them gives the pixels that drawText gives (checked when the text was laid out). A text that
-    // the font does not keep, or cannot blend, is drawn by drawText.
-    const TLaidOutText* laid = FFont.LaidOut(text);
-    if (laid && laid->Blended) {
-      Flush();
-      if (FBrush.Style() != bsClear)
-        CombineBand(*FSurface, QRect(x, y, laid->Width, FFont.LineHeight()), pmCopy,
-                    ToQRgb(FBrush.Color()));
-      BlendGlyphs(*FSurface, x, y + FFont.Ascent(), *laid, ToQRgb(FFont.Color()));
-      Changed();
-      return;
-    }
+  const TLaidOutText* laid = TextLayoutCache() ? FFont.LaidOut(text) : nullptr;
+  const QFont& font = FFont.QtFont();
+  const QString s = laid ? QString() : ToQString(text);
+  const int width = laid ? laid->Width : DrawnWidth(font, s);
+  const int height = FFont.LineHeight(), ascent = FFont.Ascent();
+  // Nothing of the text can reach the surface when its box, widened by a line's height for the
+  // glyphs that stand out of it, lies off the surface; this also keeps every coordinate below
+  // within range.
+  const std::int64_t reach = std::int64_t(height) + 1;
+  if (std::int64_t(x) + width + reach <= 0 || std::int64_t(y) + height + reach <= 0 ||
+      std::int64_t(x) - reach >= FSurface->width() || std::int64_t(y) - reach >= FSurface->height())
+    return;
+  if (laid && laid->Blended && FSurface->format() == QImage::Format_RGB32) {
+    // The font keeps the text laid out, with the masks of its glyphs: blending them gives the
+    // pixels that drawText gives.
+    Flush();
+    if (FBrush.Style() != bsClear)
+      CombineBand(*FSurface, QRect(x, y, width, height), pmCopy, ToQRgb(FBrush.Color()));
+    BlendGlyphs(*FSurface, x, std::int64_t(y) + ascent, *laid, ToQRgb(FFont.Color()));
+    ++TextOutCounts().Blended;
+    Changed();
+    return;
   }
+  ++TextOutCounts().Toolkit;
   QPainter* p = Painter();
-  p->setFont(FFont.QtFont());
-  const QFontMetrics m = p->fontMetrics();
-  const QString s = ToQString(text);
-  if (FBrush.Style() != bsClear)
-    p->fillRect(QRect(x, y, m.horizontalAdvance(s), m.height()), ToQColor(FBrush.Color()));
+  p->setFont(font);
+  if (FBrush.Style() != bsClear) p->fillRect(QRect(x, y, width, height), ToQColor(FBrush.Color()));
   p->setPen(ToQColor(FFont.Color()));
-  p->drawText(QPoint(x, y + m.ascent()), s);
+  p->drawText(QPoint(x, y + ascent), laid ? ToQString(text) : s);
   Changed();
 }
 
 int TCanvas::TextWidth(const std::string& text) {
   if (TextLayoutCache())
     if (const TLaidOutText* laid = FFont.LaidOut(text)) return laid->Width;
-  const QString s = ToQString(text);
-  if (FSurface) return QFontMetrics(FFont.QtFont(), FSurface).horizontalAdvance(s);
-  return QFontMetrics(FFont.QtFont()).horizontalAdvance(s);
+  return DrawnWidth(FFont.QtFont(), ToQString(text));
 }
 
 int TCanvas::TextHeight(const std::string&) {
-  if (TextLayoutCache()) return FFont.LineHeight();
-  if (FSurface) return QFontMetrics(FFont.QtFont(), FSurface).height();
-  return QFontMetrics(FFont.QtFont()).height();
+  return FFont.LineHeight();
 }
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect) {

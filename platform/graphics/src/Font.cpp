@@ -7,9 +7,6 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <cmath>
-#include <list>
-#include <string_view>
-#include <unordered_map>
 
 using namespace Scribolant;
 using namespace Scribolant::Internal;
@@ -23,15 +20,6 @@ int MulDiv(int a, int b, int c) {
   return int(r < 0 ? -std::floor(-r + 0.5) : std::floor(r + 0.5));
 }
 constexpr int PixelsPerInch = 96;
-
-// How many laid-out texts a font keeps: enough for every caption of a crowded picture, little
-// memory (a few hundred bytes each).
-constexpr std::size_t LaidOutTextsKept = 4096;
-// A kept text is dropped for a new one only when it has not been asked for in this many requests
-// to the font (some hundred repaints of a busy picture). So a picture with more texts than are
-// kept draws the ones kept from their layouts and the others afresh, instead of laying out every
-// text again at each repaint, while texts no longer drawn make room in time.
-constexpr std::uint64_t UnusedFor = 64 * LaidOutTextsKept;
 } // namespace
 
 // What the toolkit makes of one set of attributes. Copies of a font share it; changing an
@@ -40,17 +28,7 @@ struct TFont::TShared {
   std::unique_ptr<QFont> Font;
   int Ascent = -1;
   int Height = -1;
-  // Laid-out texts, the most recently used first, and an index into them; each with the value of
-  // Uses when it was last asked for.
-  struct Entry {
-    const std::string Text;
-    TLaidOutText Laid;
-    std::uint64_t LastUsed;
-  };
-  std::list<Entry> Texts;
-  std::uint64_t Uses = 0;
-  std::unordered_map<std::string_view, std::list<Entry>::iterator> Index;
-  TGlyphMasks Masks; // of every glyph drawn from these texts
+  TFontTexts Texts; // laid-out lines and their glyphs' masks
 };
 
 // Every default font has the same attributes, so they all share one toolkit side. It is never
@@ -129,19 +107,6 @@ int TFont::LineHeight() const {
 }
 
 const TLaidOutText* TFont::LaidOut(const std::string& text) const {
-  TShared& shared = *FShared;
-  const std::uint64_t now = ++shared.Uses;
-  if (auto found = shared.Index.find(text); found != shared.Index.end()) {
-    shared.Texts.splice(shared.Texts.begin(), shared.Texts, found->second);
-    found->second->LastUsed = now;
-    return &found->second->Laid;
-  }
-  if (shared.Texts.size() >= LaidOutTextsKept) {
-    if (now - shared.Texts.back().LastUsed < UnusedFor) return nullptr;
-    shared.Index.erase(shared.Texts.back().Text);
-    shared.Texts.pop_back();
-  }
-  shared.Texts.push_front({text, LayOut(QtFont(), ToQString(text), shared.Masks), now});
-  shared.Index.emplace(shared.Texts.front().Text, shared.Texts.begin());
-  return &shared.Texts.front().Laid;
+  const QFont& font = QtFont();
+  return FShared->Texts.Find(font, text);
 }

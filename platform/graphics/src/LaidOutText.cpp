@@ -1,71 +1,66 @@
 #include "LaidOutText.h"
 
+#include "TextBlend.h"
+
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#include <functional>
+#include <limits>
+#include <new>
 
 namespace Scribolant::Internal {
-
-#endif
 
 namespace {
 bool CacheOn = true;
 
-// A font keeps at most this many glyph masks (a few hundred bytes each); past it, new lines are
-// drawn by the toolkit.
-constexpr std::size_t MasksKept = 8192;
+// The process-wide account of kept lines and masks, the lines in the order of their last use.
+struct TAccount {
+  std::size_t Bytes = 0;
+  std::size_t Bound = std::size_t(64) << 20;
+  std::size_t Lines = 0, Masks = 0;
+  TLaidOutText* Newest = nullptr;
+  TLaidOutText* Oldest = nullptr;
+};
+TAccount Account;
+TTextOutCounts Counts;
 
-// x * a / 255 per 8-bit channel, rounded as the toolkit's raster engine rounds it.
-inline std::uint32_t ByteMul(std::uint32_t x, std::uint32_t a) {
-  std::uint32_t t = (x & 0xff00ffu) * a;
-  t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
-  x = ((x >> 8) & 0xff00ffu) * a;
-  x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
-  return x | t;
+// Longer texts are not kept: each is shaped, measured and drawn afresh (captions are far shorter).
+constexpr std::size_t LongestKept = 1024;
+// What an allocation costs beyond what was asked for, roughly, and an index entry of a mask.
+constexpr std::size_t AllocationOverhead = 16;
+constexpr std::size_t MaskIndexEntry = 48;
+
+std::size_t MaskBytes(const TGlyphMask& m) {
+  return sizeof(TGlyphMask) + m.Coverage.capacity() + 2 * AllocationOverhead + MaskIndexEntry;
 }
 
-// The raster engine's blend of an opaque colour at a coverage: colour * a + pixel * (255 - a),
-// each product rounded on its own. Exact at 0 and 255 too, so no case needs a branch.
-inline std::uint32_t Blend(std::uint32_t pixel, std::uint32_t color, std::uint32_t a) {
-  return ByteMul(color, a) + ByteMul(pixel, 255 - a);
+void Unlink(TLaidOutText* line) {
+  (line->Newer ? line->Newer->Older : Account.Newest) = line->Older;
+  (line->Older ? line->Older->Newer : Account.Oldest) = line->Newer;
+  line->Newer = line->Older = nullptr;
 }
 
-#if defined(__SSE2__)
-// The same for eight 16-bit channels.
-inline __m128i ByteMul16(__m128i x, __m128i a) {
-  __m128i t = _mm_mullo_epi16(x, a);
-  t = _mm_add_epi16(t, _mm_srli_epi16(t, 8));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_set1_epi16(0x80)), 8);
+void LinkNewest(TLaidOutText* line) {
+  line->Older = Account.Newest;
+  line->Newer = nullptr;
+  (Account.Newest ? Account.Newest->Newer : Account.Oldest) = line;
+  Account.Newest = line;
 }
-#endif
 
-void BlendRow(std::uint32_t* dst, const std::uint8_t* coverage, int n, std::uint32_t color) {
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
-  const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(color)), zero);
-  for (; i + 4 <= n; i += 4) {
-    std::int32_t four;
-    std::memcpy(&four, coverage + i, 4);
-    if (four == 0) continue;
-    __m128i a = _mm_cvtsi32_si128(four);
-    a = _mm_unpacklo_epi8(a, a);
-    a = _mm_unpacklo_epi16(a, a); // each coverage once per channel
-    const __m128i alo = _mm_unpacklo_epi8(a, zero), ahi = _mm_unpackhi_epi8(a, zero);
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-    const __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
-    const __m128i rlo = _mm_add_epi16(ByteMul16(c, alo), ByteMul16(dlo, _mm_sub_epi16(full, alo)));
-    const __m128i rhi = _mm_add_epi16(ByteMul16(c, ahi), ByteMul16(dhi, _mm_sub_epi16(full, ahi)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(rlo, rhi));
-  }
-#endif
-  for (; i < n; ++i)
-    if (coverage[i]) dst[i] = Blend(dst[i], color, coverage[i]);
+// Drops the least recently used lines, never `keep`, until the account is within its bound.
+void Trim(const TLaidOutText* keep) {
+  while (Account.Bytes > Account.Bound && Account.Oldest && Account.Oldest != keep)
+    Account.Oldest->Owner->Drop(Account.Oldest);
+}
+
+std::uint32_t HashOf(std::string_view text) {
+  const std::size_t h = std::hash<std::string_view>{}(text);
+  return std::uint32_t(h ^ (h >> 32));
 }
 
 // A picture with every channel varying, for checking a line's masks against the toolkit.
@@ -78,7 +73,42 @@ QImage CheckPicture(int w, int h) {
   }
   return image;
 }
+
+void BlendPlaced(QImage& image, std::int64_t x, std::int64_t y, const TPlacedGlyph* glyphs,
+                 std::size_t count, const TFontTexts& masks, QRgb color) {
+  const std::int64_t iw = image.width(), ih = image.height();
+  if (iw == 0 || ih == 0) return;
+  uchar* bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  const std::uint32_t c = color | 0xff000000u;
+  for (std::size_t i = 0; i < count; ++i) {
+    const TPlacedGlyph& g = glyphs[i];
+    const TGlyphMask& m = masks.Mask(g.Mask);
+    const std::int64_t left = x + g.X, top = y + g.Y;
+    const std::int64_t c0 = std::max<std::int64_t>(0, -left),
+                       c1 = std::min<std::int64_t>(m.Width, iw - left);
+    const std::int64_t r0 = std::max<std::int64_t>(0, -top),
+                       r1 = std::min<std::int64_t>(m.Height, ih - top);
+    if (c0 >= c1 || r0 >= r1) continue;
+    // Whole padded rows when they fit on the picture: no row then ends in a part of eight.
+    const std::int64_t cols = c0 == 0 && left + m.Stride <= iw ? m.Stride : c1 - c0;
+    BlendMask(bits + stride * (top + r0) + 4 * (left + c0), stride,
+              m.Coverage.data() + r0 * m.Stride + c0, m.Stride, int(r1 - r0), int(cols), c);
+  }
+}
 } // namespace
+
+std::size_t TLaidOutText::Bytes() const {
+  return sizeof(TLaidOutText) + GlyphCount * sizeof(TPlacedGlyph) + TextLength + AllocationOverhead;
+}
+
+int LargestBlendedPixelSize() {
+  static const int largest = [] {
+    const int set = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+    return set > 0 ? set : 64;
+  }();
+  return largest;
+}
 
 void SetTextLayoutCache(bool on) {
   CacheOn = on;
@@ -87,138 +117,335 @@ bool TextLayoutCache() {
   return CacheOn;
 }
 
-const TGlyphMask* TGlyphMasks::Find(const QRawFont& font, quint32 glyph, QPointF position) {
+std::size_t TextCacheBytes() {
+  return Account.Bytes;
+}
+std::size_t TextCacheBound() {
+  return Account.Bound;
+}
+void SetTextCacheBound(std::size_t bytes) {
+  Account.Bound = bytes;
+  Trim(nullptr);
+}
+std::size_t TextCacheLines() {
+  return Account.Lines;
+}
+std::size_t TextCacheMasks() {
+  return Account.Masks;
+}
+TTextOutCounts& TextOutCounts() {
+  return Counts;
+}
+
+int DrawnWidth(const QFont& font, const QString& text) {
+  constexpr QChar separator(0x9C);
+  if (!text.contains(separator)) return QFontMetrics(font).horizontalAdvance(text);
+  // Measure the pieces between the separators and the separators themselves.
+  const QFontMetricsF metrics(font);
+  const qreal separatorWidth = metrics.horizontalAdvance(separator);
+  qreal width = 0;
+  qsizetype from = 0;
+  for (;;) {
+    const qsizetype at = text.indexOf(separator, from);
+    const QString piece = text.mid(from, at < 0 ? -1 : at - from);
+    if (!piece.isEmpty()) width += metrics.horizontalAdvance(piece);
+    if (at < 0) break;
+    width += separatorWidth;
+    from = at + 1;
+  }
+  return int(std::clamp<qreal>(std::round(width), 0, std::numeric_limits<int>::max()));
+}
+
+TFontTexts::~TFontTexts() {
+  for (TLaidOutText*& line : FSlots)
+    if (line) {
+      TLaidOutText* l = line;
+      line = nullptr;
+      Unlink(l);
+      for (std::uint32_t i = 0; i < l->GlyphCount; ++i)
+        ReleaseMask(l->Glyphs()[i].Mask);
+      Account.Bytes -= l->Bytes();
+      --Account.Lines;
+      l->~TLaidOutText();
+      ::operator delete(l);
+    }
+  for (TGlyphMask* m : FMasks)
+    if (m) { // not reached: every mask belongs to a line
+      Account.Bytes -= MaskBytes(*m);
+      --Account.Masks;
+      delete m;
+    }
+  Account.Bytes -= FSlots.capacity() * sizeof(TLaidOutText*);
+}
+
+const TLaidOutText* TFontTexts::Find(const QFont& font, std::string_view text) {
+  const std::uint32_t hash = HashOf(text);
+  if (!FSlots.empty()) {
+    const std::size_t mask = FSlots.size() - 1;
+    for (std::size_t i = hash & mask; FSlots[i]; i = (i + 1) & mask) {
+      TLaidOutText* line = FSlots[i];
+      if (line->Hash == hash && line->Text() == text) {
+        if (Account.Newest != line) {
+          Unlink(line);
+          LinkNewest(line);
+        }
+        return line;
+      }
+    }
+  }
+  if (text.size() > LongestKept) return nullptr;
+  TLaidOutText* line = LayOut(font, text, hash);
+  if (!line) return nullptr;
+  if (2 * (FCount + 1) > FSlots.size()) Grow();
+  const std::size_t mask = FSlots.size() - 1;
+  std::size_t i = hash & mask;
+  while (FSlots[i])
+    i = (i + 1) & mask;
+  FSlots[i] = line;
+  ++FCount;
+  ++Account.Lines;
+  Account.Bytes += line->Bytes();
+  LinkNewest(line);
+  Trim(line);
+  return line;
+}
+
+void TFontTexts::Grow() {
+  std::vector<TLaidOutText*> old(std::max<std::size_t>(16, 2 * FSlots.size()), nullptr);
+  old.swap(FSlots);
+  Account.Bytes += FSlots.capacity() * sizeof(TLaidOutText*);
+  Account.Bytes -= old.capacity() * sizeof(TLaidOutText*);
+  const std::size_t mask = FSlots.size() - 1;
+  for (TLaidOutText* line : old)
+    if (line) {
+      std::size_t i = line->Hash & mask;
+      while (FSlots[i])
+        i = (i + 1) & mask;
+      FSlots[i] = line;
+    }
+}
+
+void TFontTexts::Drop(TLaidOutText* line) {
+  // Out of the open addressing: empty its slot, then move back the lines after it that would no
+  // longer be found past the gap.
+  const std::size_t mask = FSlots.size() - 1;
+  std::size_t gap = line->Hash & mask;
+  while (FSlots[gap] != line)
+    gap = (gap + 1) & mask;
+  FSlots[gap] = nullptr;
+  for (std::size_t j = (gap + 1) & mask; FSlots[j]; j = (j + 1) & mask) {
+    const std::size_t home = FSlots[j]->Hash & mask;
+    // The line at j stays when its home lies cyclically in (gap, j].
+    const bool stays = gap < j ? (home > gap && home <= j) : (home > gap || home <= j);
+    if (!stays) {
+      FSlots[gap] = FSlots[j];
+      FSlots[j] = nullptr;
+      gap = j;
+    }
+  }
+  --FCount;
+  --Account.Lines;
+  Unlink(line);
+  for (std::uint32_t i = 0; i < line->GlyphCount; ++i)
+    ReleaseMask(line->Glyphs()[i].Mask);
+  Account.Bytes -= line->Bytes();
+  line->~TLaidOutText();
+  ::operator delete(line);
+}
+
+std::int64_t TFontTexts::UseMask(const QRawFont& font, quint32 glyph, QPointF position) {
   // The toolkit blends a glyph at whole pixels plus a fraction, in 64ths of a pixel: the mask
   // depends on the fraction only.
   const int fx = int(std::lround((position.x() - std::floor(position.x())) * 64));
   const int fy = int(std::lround((position.y() - std::floor(position.y())) * 64));
   std::size_t face = 0;
-  while (face < FFonts.size() && !(FFonts[face] == font))
+  while (face < FFaces.size() && !(FFaces[face] == font))
     ++face;
-  if (face == FFonts.size()) FFonts.push_back(font);
+  if (face == FFaces.size()) FFaces.push_back(font);
   const std::uint64_t key =
       (std::uint64_t(face) << 48) | (std::uint64_t(fx) << 40) | (std::uint64_t(fy) << 32) | glyph;
-  if (auto found = FMasks.find(key); found != FMasks.end()) return found->second.get();
-  if (FMasks.size() >= MasksKept) return nullptr;
+  if (auto found = FMaskIndex.find(key); found != FMaskIndex.end()) {
+    ++FMasks[found->second]->Uses;
+    return found->second;
+  }
 
   // Let the toolkit draw the glyph alone, white on black, with room all round: the red channel is
   // then its coverage.
-  std::unique_ptr<TGlyphMask> mask;
   const QRectF box = font.boundingRect(glyph);
   const int margin = 8 + int(std::ceil(font.pixelSize() / 4));
   const int ox = margin - int(std::floor(box.left())), oy = margin - int(std::floor(box.top()));
   const int w = int(std::ceil(box.width())) + 2 * margin;
   const int h = int(std::ceil(box.height())) + 2 * margin;
-  if (w > 0 && h > 0 && w < 4096 && h < 4096) {
-    QImage capture(w, h, QImage::Format_RGB32);
-    capture.fill(0xff000000u);
-    QGlyphRun one;
-    one.setRawFont(font);
-    one.setGlyphIndexes({glyph});
-    one.setPositions({QPointF(fx / 64.0, fy / 64.0)});
-    {
-      QPainter p(&capture);
-      p.setPen(Qt::white);
-      p.drawGlyphRun(QPointF(ox, oy), one);
-    }
-    int x0 = w, y0 = h, x1 = -1, y1 = -1;
-    bool grey = true;
-    for (int y = 0; y < h; ++y) {
-      const auto* row = reinterpret_cast<const QRgb*>(capture.constScanLine(y));
-      for (int x = 0; x < w; ++x) {
-        const QRgb px = row[x];
-        if (qRed(px) != qGreen(px) || qGreen(px) != qBlue(px)) grey = false;
-        if (qRed(px) == 0) continue;
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-      }
-    }
-    const bool inside = x1 < 0 || (x0 > 0 && y0 > 0 && x1 < w - 1 && y1 < h - 1);
-    if (grey && inside) {
-      mask = std::make_unique<TGlyphMask>();
-      if (x1 >= 0) {
-        mask->Left = x0 - ox;
-        mask->Top = y0 - oy;
-        mask->Width = x1 - x0 + 1;
-        mask->Height = y1 - y0 + 1;
-        mask->Coverage.reserve(std::size_t(mask->Width * mask->Height));
-        for (int y = y0; y <= y1; ++y) {
-          const auto* row = reinterpret_cast<const QRgb*>(capture.constScanLine(y));
-          for (int x = x0; x <= x1; ++x)
-            mask->Coverage.push_back(std::uint8_t(qRed(row[x])));
-        }
-      }
+  if (w <= 0 || h <= 0 || w >= 4096 || h >= 4096) return -1;
+  QImage capture(w, h, QImage::Format_RGB32);
+  capture.fill(0xff000000u);
+  QGlyphRun one;
+  one.setRawFont(font);
+  one.setGlyphIndexes({glyph});
+  one.setPositions({QPointF(fx / 64.0, fy / 64.0)});
+  {
+    QPainter p(&capture);
+    p.setPen(Qt::white);
+    p.drawGlyphRun(QPointF(ox, oy), one);
+  }
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(capture.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const QRgb px = row[x];
+      if (qRed(px) != qGreen(px) || qGreen(px) != qBlue(px)) return -1; // not grey coverage
+      if (qRed(px) == 0) continue;
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
   }
-  return FMasks.emplace(key, std::move(mask)).first->second.get();
+  if (x1 < 0) return -2;                                           // nothing to draw
+  if (x0 == 0 || y0 == 0 || x1 == w - 1 || y1 == h - 1) return -1; // may have been cut off
+  auto mask = std::make_unique<TGlyphMask>();
+  mask->Key = key;
+  mask->Left = x0 - ox;
+  mask->Top = y0 - oy;
+  mask->Width = x1 - x0 + 1;
+  mask->Height = y1 - y0 + 1;
+  mask->Stride = (mask->Width + 7) & ~7;
+  mask->Uses = 1;
+  mask->Coverage.assign(std::size_t(mask->Stride) * std::size_t(mask->Height), 0);
+  for (int y = y0; y <= y1; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(capture.constScanLine(y));
+    std::uint8_t* out = mask->Coverage.data() + std::size_t(y - y0) * std::size_t(mask->Stride);
+    for (int x = x0; x <= x1; ++x)
+      out[x - x0] = std::uint8_t(qRed(row[x]));
+  }
+  std::uint32_t number;
+  if (!FFreeMasks.empty()) {
+    number = FFreeMasks.back();
+    FFreeMasks.pop_back();
+  } else {
+    number = std::uint32_t(FMasks.size());
+    FMasks.push_back(nullptr);
+  }
+  Account.Bytes += MaskBytes(*mask);
+  ++Account.Masks;
+  FMaskIndex.emplace(key, number);
+  FMasks[number] = mask.release();
+  return number;
 }
 
-TLaidOutText LayOut(const QFont& font, const QString& text, TGlyphMasks& masks) {
-  TLaidOutText laid;
-  const QFontMetrics metrics(font);
-  laid.Width = metrics.horizontalAdvance(text);
-  // Decorations are not glyphs: a line with them is left to the toolkit.
-  if (font.underline() || font.strikeOut() || font.overline()) return laid;
+void TFontTexts::ReleaseMask(std::uint32_t number) {
+  TGlyphMask* m = FMasks[number];
+  if (--m->Uses > 0) return;
+  FMaskIndex.erase(m->Key);
+  Account.Bytes -= MaskBytes(*m);
+  --Account.Masks;
+  delete m;
+  FMasks[number] = nullptr;
+  FFreeMasks.push_back(number);
+}
 
-  QTextLayout layout(text, font);
-  layout.setCacheEnabled(false);
-  layout.beginLayout();
-  const QTextLine line = layout.createLine();
-  layout.endLayout();
-  if (!line.isValid()) return laid;
-  // Glyph positions come from the line's top; ours are from its baseline.
-  const qreal baseline = line.ascent();
-  for (const QGlyphRun& run : layout.glyphRuns()) {
-    const QRawFont face = run.rawFont();
-    const QList<quint32> glyphs = run.glyphIndexes();
-    const QList<QPointF> positions = run.positions();
-    for (qsizetype i = 0; i < glyphs.size(); ++i) {
-      const QPointF at(positions[i].x(), positions[i].y() - baseline);
-      const TGlyphMask* mask = masks.Find(face, glyphs[i], at);
-      if (!mask) return TLaidOutText{false, {}, laid.Width};
-      if (mask->Width > 0)
-        laid.Glyphs.push_back(
-            {mask, int(std::floor(at.x())) + mask->Left, int(std::floor(at.y())) + mask->Top});
+TLaidOutText* TFontTexts::LayOut(const QFont& font, std::string_view text, std::uint32_t hash) {
+  const QString s = QString::fromLatin1(text.data(), qsizetype(text.size()));
+  const int width = DrawnWidth(font, s);
+  const std::size_t before = Account.Bytes;
+  std::vector<TPlacedGlyph> glyphs;
+  auto release = [&] {
+    for (const TPlacedGlyph& g : glyphs)
+      ReleaseMask(g.Mask);
+    glyphs.clear();
+  };
+  // Decorations are not glyphs: a line with them is left to the toolkit.
+  bool blended = !font.underline() && !font.strikeOut() && !font.overline();
+  const QFontMetrics metrics(font);
+  if (blended) {
+    QTextLayout layout(s, font);
+    layout.setCacheEnabled(false);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    blended = line.isValid();
+    // Glyph positions come from the line's top; ours are from its baseline.
+    const qreal baseline = blended ? line.ascent() : 0;
+    const QList<QGlyphRun> runs = blended ? layout.glyphRuns() : QList<QGlyphRun>();
+    for (const QGlyphRun& run : runs) {
+      const QRawFont face = run.rawFont();
+      if (face.pixelSize() > LargestBlendedPixelSize()) {
+        blended = false;
+        break;
+      }
+      const QList<quint32> indexes = run.glyphIndexes();
+      const QList<QPointF> positions = run.positions();
+      for (qsizetype i = 0; blended && i < indexes.size(); ++i) {
+        const QPointF at(positions[i].x(), positions[i].y() - baseline);
+        const std::int64_t number = UseMask(face, indexes[i], at);
+        if (number == -2) continue;
+        if (number < 0) {
+          blended = false;
+          break;
+        }
+        if (number > std::numeric_limits<std::uint16_t>::max()) { // more masks than a line numbers
+          ReleaseMask(std::uint32_t(number));
+          blended = false;
+          break;
+        }
+        const TGlyphMask& m = *FMasks[std::size_t(number)];
+        const double gx = std::floor(at.x()) + m.Left, gy = std::floor(at.y()) + m.Top;
+        if (std::abs(gx) > 32000 || std::abs(gy) > 32000 || glyphs.size() >= 60000) {
+          ReleaseMask(std::uint32_t(number));
+          blended = false;
+          break;
+        }
+        glyphs.push_back({std::uint16_t(number), std::int16_t(gx), std::int16_t(gy)});
+      }
+      if (!blended) break;
     }
   }
 
   // Check once, on a picture with every channel varying, that blending the masks gives what
   // QPainter::drawText gives for this text (a layout can differ from it: a soft hyphen at the end
-  // of a line shows in a layout, not in drawText). If not, the toolkit draws this text.
-  const int pad = metrics.height() + 4;
-  const int w = std::max(1, laid.Width) + 2 * pad, h = metrics.height() + 2 * pad;
-  if (w >= 16384) return TLaidOutText{false, {}, laid.Width};
-  QImage toolkit = CheckPicture(w, h), ours = toolkit;
-  const QRgb color = qRgb(201, 117, 38);
-  {
-    QPainter p(&toolkit);
-    p.setFont(font);
-    p.setPen(QColor(color));
-    p.drawText(QPoint(pad, pad + p.fontMetrics().ascent()), text);
-  }
-  laid.Blended = true;
-  BlendGlyphs(ours, pad, pad + metrics.ascent(), laid, color);
-  if (ours != toolkit) return TLaidOutText{false, {}, laid.Width};
-  laid.Glyphs.shrink_to_fit();
-  return laid;
-}
-
-void BlendGlyphs(QImage& image, int x, int y, const TLaidOutText& text, QRgb color) {
-  const int iw = image.width(), ih = image.height();
-  if (iw == 0 || ih == 0) return;
-  uchar* bits = image.bits();
-  const qsizetype stride = image.bytesPerLine();
-  const std::uint32_t c = color | 0xff000000u;
-  for (const TPlacedGlyph& g : text.Glyphs) {
-    const TGlyphMask& m = *g.Mask;
-    const int left = x + g.X, top = y + g.Y;
-    const int c0 = std::max(0, -left), c1 = std::min(m.Width, iw - left);
-    const int r0 = std::max(0, -top), r1 = std::min(m.Height, ih - top);
-    if (c0 >= c1 || r0 >= r1) continue;
-    for (int r = r0; r < r1; ++r) {
-      auto* dst = reinterpret_cast<std::uint32_t*>(bits + stride * (top + r)) + left + c0;
-      BlendRow(dst, m.Coverage.data() + std::size_t(r * m.Width + c0), c1 - c0, c);
+  // of a line shows in a layout, not in drawText). Glyphs of these sizes come from the toolkit's
+  // glyph cache, whose pixels are the same at every whole-pixel position and, as coverage, in
+  // every colour. If not, the toolkit draws this text.
+  if (blended) {
+    const int pad = metrics.height() + 4;
+    const int w = std::max(1, width) + 2 * pad, h = metrics.height() + 2 * pad;
+    if (w >= 16384) {
+      blended = false;
+    } else {
+      QImage toolkit = CheckPicture(w, h), ours = toolkit;
+      const QRgb color = qRgb(201, 117, 38);
+      {
+        QPainter p(&toolkit);
+        p.setFont(font);
+        p.setPen(QColor(color));
+        p.drawText(QPoint(pad, pad + p.fontMetrics().ascent()), s);
+      }
+      BlendPlaced(ours, pad, pad + metrics.ascent(), glyphs.data(), glyphs.size(), *this, color);
+      blended = ours == toolkit;
     }
   }
+  if (!blended) release();
+
+  const std::size_t bytes =
+      sizeof(TLaidOutText) + glyphs.size() * sizeof(TPlacedGlyph) + text.size();
+  // A line that would take a large part of the account is not kept.
+  if (Account.Bytes - before + bytes > Account.Bound / 4) {
+    release();
+    return nullptr;
+  }
+  void* memory = ::operator new(bytes);
+  auto* line = new (memory) TLaidOutText;
+  line->Blended = blended;
+  line->Width = width;
+  line->GlyphCount = std::uint16_t(glyphs.size());
+  line->TextLength = std::uint16_t(text.size());
+  line->Hash = hash;
+  line->Owner = this;
+  std::copy(glyphs.begin(), glyphs.end(), line->Glyphs());
+  std::copy(text.begin(), text.end(), const_cast<char*>(line->Text().data()));
+  return line;
+}
+
+void BlendGlyphs(QImage& image, std::int64_t x, std::int64_t y, const TLaidOutText& text,
+                 QRgb color) {
+  BlendPlaced(image, x, y, text.Glyphs(), text.GlyphCount, *text.Owner, color);
 }
 
 } // namespace Scribolant::Internal

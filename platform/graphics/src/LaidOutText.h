@@ -1,58 +1,129 @@
 #pragma once
-// Platform side: lines of text shaped once in a font and kept with the font (TFont::LaidOut), so
-// that drawing one again costs only the blending of its glyphs. Only TFont and TCanvas use this.
+// Platform side: lines of text shaped once in a font and kept (TFont::LaidOut), so that drawing
+// one again costs only the blending of its glyphs. Only TFont, TCanvas and white-box tests use
+// this.
+//
+// What is kept: for each font, its laid-out lines and the coverage masks of the glyphs those lines
+// use. Every line and mask is counted in bytes in one account for the whole process; past its
+// bound the least recently used lines are dropped, and with them the masks no kept line uses.
+#include <QFont>
 #include <QImage>
 #include <QRawFont>
+#include <QString>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace Scribolant::Internal {
 
 // The coverage of one glyph at one sub-pixel position, exactly as the toolkit blends it, and where
-// its top-left corner lies from the glyph's pen position rounded down to whole pixels.
+// its top-left corner lies from the glyph's pen position rounded down to whole pixels. Rows are
+// Stride bytes apart (Width rounded up to a multiple of 8, zero past Width), so that whole rows
+// can be blended eight pixels at a time.
 struct TGlyphMask {
-  int Left = 0, Top = 0, Width = 0, Height = 0;
-  std::vector<std::uint8_t> Coverage; // Width x Height, row by row
+  std::uint64_t Key = 0;
+  int Left = 0, Top = 0, Width = 0, Height = 0, Stride = 0;
+  std::uint32_t Uses = 0; // how many glyphs of kept lines use it
+  std::vector<std::uint8_t> Coverage;
 };
 
-// The glyph masks of one font, each made once, on first use, by letting the toolkit draw the glyph.
-class TGlyphMasks {
+// A glyph of a line: its mask, by number in the font's masks, and where the mask's top-left
+// corner lies from the line's baseline start.
+struct TPlacedGlyph {
+  std::uint16_t Mask;
+  std::int16_t X, Y;
+};
+
+class TFontTexts;
+
+// One kept line: a header, then its glyphs, then its text, in one allocation.
+struct TLaidOutText {
+  TLaidOutText *Newer = nullptr, *Older = nullptr; // in the process-wide order of use
+  TFontTexts* Owner = nullptr;
+  std::uint32_t Hash = 0;
+  int Width = 0; // the advance of everything drawn
+  std::uint16_t GlyphCount = 0, TextLength = 0;
+  // Blended: the line is drawn from its glyphs' masks, which give QPainter::drawText's pixels.
+  // Otherwise drawText draws it.
+  bool Blended = false;
+
+  const TPlacedGlyph* Glyphs() const { return reinterpret_cast<const TPlacedGlyph*>(this + 1); }
+  TPlacedGlyph* Glyphs() { return reinterpret_cast<TPlacedGlyph*>(this + 1); }
+  std::string_view Text() const {
+    return {reinterpret_cast<const char*>(Glyphs() + GlyphCount), TextLength};
+  }
+  std::size_t Bytes() const;
+};
+
+// The laid-out lines of one font and the masks of their glyphs. A font's toolkit side owns one;
+// dropping it drops everything kept for the font.
+class TFontTexts {
 public:
-  // None when the glyph is not drawn as plain grey coverage (colour anti-aliasing, say), or when
-  // the font holds too many masks already.
-  const TGlyphMask* Find(const QRawFont& font, quint32 glyph, QPointF position);
+  TFontTexts() = default;
+  TFontTexts(const TFontTexts&) = delete;
+  TFontTexts& operator=(const TFontTexts&) = delete;
+  ~TFontTexts();
+
+  // The text laid out in the font, from the kept lines or laid out now and kept; none when the
+  // text is too long to keep (the caller then measures and draws it afresh).
+  const TLaidOutText* Find(const QFont& font, std::string_view text);
+  const TGlyphMask& Mask(std::uint32_t number) const { return *FMasks[number]; }
+
+  // Takes the line out of the font's lines and frees it and the masks only it used.
+  void Drop(TLaidOutText* line);
 
 private:
-  std::vector<QRawFont> FFonts; // the faces seen, numbered in the keys
-  std::unordered_map<std::uint64_t, std::unique_ptr<TGlyphMask>> FMasks; // null: cannot be had
+  TLaidOutText* LayOut(const QFont& font, std::string_view text, std::uint32_t hash);
+  // The number of the glyph's mask at that position, made now if needed (and counted in use once
+  // more); -1 when the glyph cannot be blended.
+  std::int64_t UseMask(const QRawFont& font, quint32 glyph, QPointF position);
+  void ReleaseMask(std::uint32_t number);
+  void Grow();
+
+  std::vector<QRawFont> FFaces;    // the faces seen, numbered in the masks' keys
+  std::vector<TGlyphMask*> FMasks; // by number; null for a free number
+  std::vector<std::uint32_t> FFreeMasks;
+  std::unordered_map<std::uint64_t, std::uint32_t> FMaskIndex;
+  std::vector<TLaidOutText*> FSlots; // open addressing by the text's hash; null for free
+  std::size_t FCount = 0;
 };
 
-// A glyph of a line: its mask and where the mask's top-left corner lies from the line's baseline
-// start.
-struct TPlacedGlyph {
-  const TGlyphMask* Mask;
-  int X, Y;
-};
-
-struct TLaidOutText {
-  // Blended: the line is drawn from its glyphs' masks, which give QPainter::drawText's pixels
-  // (checked when the line was laid out). Otherwise drawText draws it.
-  bool Blended = false;
-  std::vector<TPlacedGlyph> Glyphs;
-  int Width = 0; // the advance, as the font's metrics measure the text
-};
-
-// Shapes the text as one line and takes its glyphs' masks.
-TLaidOutText LayOut(const QFont& font, const QString& text, TGlyphMasks& masks);
 // Draws the glyphs of a blended line in an opaque colour onto an RGB32 image, the baseline starting
 // at (x, y); what lies outside the image is left out.
-void BlendGlyphs(QImage& image, int x, int y, const TLaidOutText& text, QRgb color);
+void BlendGlyphs(QImage& image, std::int64_t x, std::int64_t y, const TLaidOutText& text,
+                 QRgb color);
+
+// The advance of everything QPainter::drawText draws for the text. The toolkit's own measure stops
+// at U+009C (it separates variants of a string for eliding); drawing does not.
+int DrawnWidth(const QFont& font, const QString& text);
 
 // Whether fonts keep laid-out texts; on unless switched off. Off, every TextOut shapes the text
 // afresh and draws it with QPainter::drawText. The pixels are the same either way.
 void SetTextLayoutCache(bool on);
 bool TextLayoutCache();
+
+// The account of kept lines and masks: their bytes, and the bound past which the least recently
+// used lines are dropped (64 MB unless set; setting it drops what lies over it now).
+std::size_t TextCacheBytes();
+std::size_t TextCacheBound();
+void SetTextCacheBound(std::size_t bytes);
+std::size_t TextCacheLines();
+std::size_t TextCacheMasks();
+
+// How the texts drawn since the last reset were drawn: blended from kept masks, or by
+// QPainter::drawText (texts not kept, and lines whose masks cannot be shown to give the toolkit's
+// pixels: decorated fonts, glyphs larger than the toolkit itself keeps, colour glyphs).
+struct TTextOutCounts {
+  std::uint64_t Blended = 0, Toolkit = 0;
+};
+TTextOutCounts& TextOutCounts();
+
+// The largest pixel size whose glyphs the toolkit draws from its own glyph cache (the same at
+// every whole-pixel position); larger glyphs it fills as outlines, whose pixels depend on where
+// they are drawn, so those lines always go to drawText.
+int LargestBlendedPixelSize();
 
 } // namespace Scribolant::Internal

@@ -66,9 +66,9 @@ public:
   // not depend on the device's resolution).
   int Ascent() const;
   int LineHeight() const;
-  // The text laid out in this font, kept for the next call. A few thousand texts are kept per
-  // font; a new one replaces the least recently used only if that one has long gone unused, else
-  // the answer is none and the caller draws or measures the text afresh.
+  // The text laid out in this font, kept for the next call. Kept lines are bounded by their bytes
+  // for the whole process, the least recently used dropped first; the answer is none for a text
+  // too long to keep, which the caller then draws or measures afresh.
   const Scribolant::Internal::TLaidOutText* LaidOut(const std::string& text) const;
 
 private:

@@ -1,0 +1,24 @@
+#pragma once
+// Platform side: blending a glyph's coverage mask in an opaque colour onto 32-bit pixels, with the
+// toolkit's raster engine's own formula, using the widest vector instructions the processor has.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Scribolant::Internal {
+
+enum class TBlendInstructions { Scalar, Sse2, Avx2 };
+
+// Blends rows x cols pixels: dst rows are dstStride bytes apart, coverage rows coverageStride
+// bytes apart. When cols is a multiple of 8 no row is read or written past cols.
+void BlendMask(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* coverage,
+               std::ptrdiff_t coverageStride, int rows, int cols, std::uint32_t color);
+
+// The instruction sets this processor can run, the plainest first, and the one in use (the widest
+// unless set). Every one gives the same pixels.
+std::vector<TBlendInstructions> AvailableBlendInstructions();
+TBlendInstructions BlendInstructions();
+void SetBlendInstructions(TBlendInstructions instructions);
+const char* BlendInstructionsName(TBlendInstructions instructions);
+
+} // namespace Scribolant::Internal
