@@ -145,13 +145,13 @@ TEST_F(AttachTest, AttachingHooksTheImageAndTakesTheSnapshot) {
   EXPECT_TRUE(c.OldMouseDown == TMouseEvent(&rec, &TMouseRecorder::Down));
   EXPECT_TRUE(c.OldMouseUp == TMouseEvent(&rec, &TMouseRecorder::Up));
   EXPECT_TRUE(c.OldMouseMove == TMouseMoveEvent(&rec, &TMouseRecorder::Move));
-  EXPECT_TRUE(SameImage(SnapshotPixels(), Gradient(160, 100)));
+  EXPECT_TRUE(SameImage(SnapshotPixels(), DetailedPicture(160, 100)));
   // The snapshot has the control's size even when the picture is smaller.
   image->SetBounds(0, 0, 200, 120);
   c.SetAComponent(image.get());
   EXPECT_EQ(c.GetTImage()->Width(), 200);
   EXPECT_EQ(c.GetTImage()->Height(), 120);
-  EXPECT_TRUE(SameImage(SnapshotPixels().copy(0, 0, 160, 100), Gradient(160, 100)));
+  EXPECT_TRUE(SameImage(SnapshotPixels().copy(0, 0, 160, 100), DetailedPicture(160, 100)));
 }
 
 TEST_F(AttachTest, AJpegPictureLeavesTheComponentDetachedWithoutAnError) {
@@ -280,7 +280,7 @@ TEST_F(AttachTest, AttachingTheSameImageAgainKeepsOneLevelAndBakesTheCaptions) {
   Gesture(*image);
   ASSERT_EQ(c.ShapeCount(), 1);
   const QImage withCaption = Pixels();
-  ASSERT_FALSE(SameImage(withCaption, Gradient(160, 100)));
+  ASSERT_FALSE(SameImage(withCaption, DetailedPicture(160, 100)));
 
   c.SetAComponent(image.get());
   EXPECT_TRUE(c.OldMouseDown == TMouseEvent(&rec, &TMouseRecorder::Down));
@@ -308,12 +308,12 @@ TEST_F(AttachTest, AttachingAnotherImageMovesTheHooksAndReplacesTheSnapshot) {
   EXPECT_TRUE(c.OldMouseDown == TMouseEvent(&secondRec, &TMouseRecorder::Down));
   EXPECT_EQ(c.GetTImage()->Width(), 80);
   EXPECT_EQ(c.GetTImage()->Height(), 50);
-  EXPECT_TRUE(SameImage(SnapshotPixels(), Gradient(80, 50)));
+  EXPECT_TRUE(SameImage(SnapshotPixels(), DetailedPicture(80, 50)));
 
   // The caption made for the first image keeps drawing there.
   c.RedrawAll();
-  EXPECT_TRUE(SameImage(PictureOf(second.get()), Gradient(80, 50)));
-  QImage expected = Gradient(160, 100);
+  EXPECT_TRUE(SameImage(PictureOf(second.get()), DetailedPicture(80, 50)));
+  QImage expected = DetailedPicture(160, 100);
   PaintText(expected, *old->Font, clYellow, 10, 10, "Old");
   EXPECT_TRUE(SameImage(Pixels(), expected));
 }
@@ -357,7 +357,7 @@ TEST_F(AttachTest, ANewPictureOnTheAttachedImageLeavesTheOldCanvasSafeToDrawOn) 
   c.SetShadow(true);
   c.SetText("again");
   EXPECT_TRUE(c.DeleteSelected());
-  EXPECT_EQ(PictureOf(image.get()), otherPixels);
+  EXPECT_TRUE(SameImage(PictureOf(image.get()), otherPixels));
 
   // Attached again, the component repaints the new picture from its new snapshot.
   c.SetAComponent(image.get());
@@ -456,12 +456,12 @@ TEST_F(AttachTest, AfterTheImageIsDestroyedNothingDrawsUntilAttachedAgain) {
   auto next = MakeImage(100, 60);
   c.SetAComponent(next.get());
   c.RedrawAll();
-  EXPECT_TRUE(SameImage(PictureOf(next.get()), Gradient(100, 60)));
+  EXPECT_TRUE(SameImage(PictureOf(next.get()), DetailedPicture(100, 60)));
   c.SetShapeTool(SpText);
   c.HandleMouseDown(mbLeft, {}, 5, 5);
   c.HandleMouseUp(mbLeft, {}, 5, 5);
   ASSERT_EQ(c.ShapeCount(), 2);
-  QImage expected = Gradient(100, 60);
+  QImage expected = DetailedPicture(100, 60);
   const TMyShape& placed = *c.Shapes[1];
   PaintText(expected, *placed.Font, ShadowColor, 6, 6, "After");
   PaintText(expected, *placed.Font, placed.Font->Color(), 5, 5, "After");
@@ -478,7 +478,7 @@ TEST_F(AttachTest, AnImageDestroyedAfterTheComponentMovedOnTakesItsCanvasAlong) 
   EXPECT_EQ(c.AComponent(), second.get());
   c.RedrawAll();
   c.SetShadow(true);
-  EXPECT_TRUE(SameImage(PictureOf(second.get()), Gradient(80, 50)));
+  EXPECT_TRUE(SameImage(PictureOf(second.get()), DetailedPicture(80, 50)));
 }
 
 TEST_F(AttachTest, AnOwnerDestroysImageAndComponentInEitherOrder) {
@@ -532,7 +532,7 @@ TEST_F(AttachTest, TwoComponentsShareTheDrawingSettings) {
   EXPECT_FALSE(c2.Shadow());
 
   c2.RedrawAll();
-  QImage expected = Gradient(120, 80);
+  QImage expected = DetailedPicture(120, 80);
   PaintText(expected, *t->Font, clLime, 21, 21, "Two");
   PaintText(expected, *t->Font, clWhite, 20, 20, "Two");
   NotXorHandles(expected, Point(20, 20), Point(60, 40), clRed);
@@ -552,10 +552,10 @@ TEST_F(AttachTest, RedrawAllPaintsTheLowerIndexOnTop) {
   c.Shapes[0]->Selected = true;
   c.CurrentShape = c.Shapes[0].get();
   c.RedrawAll();
-  EXPECT_TRUE(SameImage(Pixels(), RefScene(Gradient(160, 100), c)));
+  EXPECT_TRUE(SameImage(Pixels(), RefScene(DetailedPicture(160, 100), c)));
 
   // The other order would look different where the captions overlap.
-  QImage reversed = Gradient(160, 100);
+  QImage reversed = DetailedPicture(160, 100);
   PaintText(reversed, big, clYellow, 10, 10, "MMMM");
   PaintText(reversed, *c.Shapes[1]->Font, clBlue, 20, 18, "WWWW");
   NotXorHandles(reversed, Point(10, 10), Point(90, 45), HotColor);

@@ -14,20 +14,12 @@ void SettingsReset::TearDown() {
   SetUp();
 }
 
-QImage Gradient(int w, int h) {
-  QImage image(w, h, QImage::Format_RGB32);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      image.setPixel(x, y, qRgb((x * 7) & 0xFF, (y * 11) & 0xFF, ((x + y) * 3) & 0xFF));
-  return image;
-}
-
 std::unique_ptr<TImage> MakeImage(int w, int h) {
   auto image = std::make_unique<TImage>(nullptr);
   image->SetBounds(0, 0, w, h);
   auto bitmap = std::make_unique<TBitmap>();
   bitmap->SetSize(w, h);
-  bitmap->Pixels() = Gradient(w, h);
+  bitmap->Pixels() = DetailedPicture(w, h);
   image->Picture()->SetGraphic(std::move(bitmap));
   return image;
 }
@@ -46,13 +38,7 @@ TFont MakeFont(int height, TColor color, const std::string& name) {
 
 TMyText* AddCaption(TMyScribolant& c, const std::string& text, TPoint p0, TPoint p1,
                     const TFont& font) {
-  auto t = std::make_unique<TMyText>();
-  t->Canvas = c.GetImageCanvas();
-  t->Pen->Assign(*c.Pen());
-  t->Font->Assign(font);
-  t->Caption = text;
-  t->AddPoint(p0);
-  t->AddPoint(p1);
+  auto t = PlacedCaption(c.GetImageCanvas(), text, p0, p1, &font, c.Pen());
   TMyText* raw = t.get();
   c.AppendShape(std::move(t));
   return raw;
@@ -65,10 +51,4 @@ QImage RefScene(const QImage& snapshot, const TMyScribolant& c) {
     captions.push_back({s->GetPoint(0), s->GetPoint(1), s->Caption, *s->Font, s->Selected});
   }
   return RenderPicture(snapshot, captions, {ShadowOn, ShadowColor, HotColor});
-}
-
-testing::AssertionResult SameImage(const QImage& actual, const QImage& expected) {
-  const std::string difference = DescribeDifference(actual, expected);
-  if (difference.empty()) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << difference;
 }

@@ -2,6 +2,9 @@
 // What the component tests share: a fixture that resets the process-wide drawing settings, a
 // component with its press logic exposed, pictures to attach, and a reference painter that renders
 // what the picture must look like without using the component's drawing code.
+#include "DetailedPicture.h"
+#include "ImageCompare.h"
+#include "PlacedCaption.h"
 #include "ReferencePainter.h"
 #include "ScribolantProbe.h"
 #include <Scribolant/Scribolant.h>
@@ -18,8 +21,6 @@ protected:
   void TearDown() override;
 };
 
-// A picture in which every pixel differs from its neighbours, so that any misplaced pixel shows.
-QImage Gradient(int w, int h);
 // An image control of w x h holding a bitmap picture with the gradient.
 std::unique_ptr<TImage> MakeImage(int w, int h);
 // A copy of the pixels of the image's picture bitmap.
@@ -34,9 +35,6 @@ TMyText* AddCaption(TMyScribolant& c, const std::string& text, TPoint p0, TPoint
 // The snapshot, then every caption of the component from the last index down to 0: shadow when
 // ShadowOn, text, handles when selected.
 QImage RefScene(const QImage& snapshot, const TMyScribolant& c);
-
-// Whole-image comparison with the first differing pixel in the message.
-testing::AssertionResult SameImage(const QImage& actual, const QImage& expected);
 
 constexpr int kNone = -1;       // CurrentShape is none
 constexpr int kUnfinished = -2; // CurrentShape is an object outside Shapes

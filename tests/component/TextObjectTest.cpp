@@ -12,12 +12,7 @@ protected:
   }
   // A caption with the given box, drawing on the image.
   std::unique_ptr<TMyText> Caption(TPoint p0, TPoint p1, const std::string& text = "Ab") {
-    auto t = std::make_unique<TMyText>();
-    t->Canvas = image->Canvas();
-    t->Caption = text;
-    t->AddPoint(p0);
-    t->AddPoint(p1);
-    return t;
+    return PlacedCaption(image->Canvas(), text, p0, p1);
   }
   QImage Pixels() { return PictureOf(image.get()); }
   std::unique_ptr<TImage> image;

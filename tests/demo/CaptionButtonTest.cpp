@@ -1,4 +1,5 @@
 #include "DemoFixture.h"
+#include "ImageCompare.h"
 #include "ModalAnswerer.h"
 
 #include <QLineEdit>
@@ -181,6 +182,6 @@ TEST_F(DemoWindows, ChangedCaptionCaseShowsOnThePicture) {
   EXPECT_EQ(shown.Text, "TextChanged!");
   EXPECT_NE(Picture(), before);
   // Redrawn from the snapshot: below the caption nothing changed.
-  EXPECT_EQ(Picture().copy(0, 100, 300, 125), StoredPicture().copy(0, 100, 300, 125));
+  EXPECT_TRUE(SameImage(Picture().copy(0, 100, 300, 125), StoredPicture().copy(0, 100, 300, 125)));
 }
 } // namespace

@@ -2,6 +2,7 @@
 // Ctrl+Shift+Z act on the captions wherever the focus is but in the three fields, which keep
 // their keys; Escape cancels a drag with the button held, wherever the focus is.
 #include "DemoFixture.h"
+#include "ImageCompare.h"
 
 #include <Scribolant/Bitmap.h>
 
@@ -51,11 +52,11 @@ TEST_F(Keyboard, WithAButtonFocusedTheKeysActOnTheCaptions) {
   EXPECT_EQ(c->ShapeCount(), 1);
   Key(Qt::Key_Z, Qt::ControlModifier);
   ASSERT_EQ(c->ShapeCount(), 2);
-  EXPECT_EQ(Picture(), nudged);
+  EXPECT_TRUE(SameImage(Picture(), nudged));
   for (int i = 0; i < 4; ++i)
     Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(At(0), Point(20, 30));
-  EXPECT_EQ(Picture(), start);
+  EXPECT_TRUE(SameImage(Picture(), start));
   Key(Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(At(0), Point(21, 30));
   Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
@@ -101,11 +102,11 @@ TEST_F(Keyboard, EscapeCancelsADragWithTheButtonHeldWhereverTheFocusIs) {
   EXPECT_NE(Picture(), start) << "the outline shows";
   EXPECT_TRUE(Form1->Edit1->Focused()) << "the picture takes no focus";
   Key(Qt::Key_Escape);
-  EXPECT_EQ(Picture(), start);
+  EXPECT_TRUE(SameImage(Picture(), start));
   Mouse(QEvent::MouseMove, QPoint(80, 70), Qt::NoButton, Qt::LeftButton);
   Mouse(QEvent::MouseButtonRelease, QPoint(80, 70), Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(At(0), Point(20, 30));
-  EXPECT_EQ(Picture(), start);
+  EXPECT_TRUE(SameImage(Picture(), start));
 
   // A placing press too, with a button focused.
   Form1->BitBtn5->SetFocus();
@@ -115,10 +116,10 @@ TEST_F(Keyboard, EscapeCancelsADragWithTheButtonHeldWhereverTheFocusIs) {
   Mouse(QEvent::MouseMove, QPoint(170, 170), Qt::NoButton, Qt::LeftButton);
   EXPECT_NE(Picture(), pressed) << "the rubber band shows";
   Key(Qt::Key_Escape);
-  EXPECT_EQ(Picture(), pressed);
+  EXPECT_TRUE(SameImage(Picture(), pressed));
   Mouse(QEvent::MouseButtonRelease, QPoint(170, 170), Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(c->ShapeCount(), 2) << "no caption placed";
-  EXPECT_EQ(Picture(), pressed);
+  EXPECT_TRUE(SameImage(Picture(), pressed));
 }
 
 TEST_F(Keyboard, AValueTypedIntoTheSizeFieldStaysWhenThePictureIsClicked) {

@@ -1,4 +1,5 @@
 #include "DemoFixture.h"
+#include "ImageCompare.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -41,13 +42,13 @@ TEST_F(DemoWindows, ColourAndSizeApplyToCaptionsPlacedAfterwards) {
   QTest::keyClick(box, Qt::Key_Down);
   EXPECT_EQ(Form1->ColorBox1->Selected(), clBlue);
   EXPECT_EQ(c->Font()->Color(), clBlue);
-  EXPECT_EQ(Picture(), withFirst);
+  EXPECT_TRUE(SameImage(Picture(), withFirst));
 
   Form1->SpinEdit1->SetFocus();
   QTest::keyClick(Form1->SpinEdit1->Handle(), Qt::Key_Up);
   EXPECT_EQ(Form1->SpinEdit1->Text(), "21");
   EXPECT_EQ(c->Font()->Size(), 21);
-  EXPECT_EQ(Picture(), withFirst);
+  EXPECT_TRUE(SameImage(Picture(), withFirst));
 
   // The next caption is blue; the first keeps its yellow.
   PlaceCaption(QPoint(10, 120));
@@ -136,6 +137,6 @@ TEST_F(DemoWindows, ShadowSwitchRedrawsEveryCaptionAtOnce) {
   QTest::keyClick(box, Qt::Key_Space);
   EXPECT_TRUE(Form1->CheckBox1->Checked());
   EXPECT_TRUE(Form1->MyScribolant1->Shadow());
-  EXPECT_EQ(Picture(), withShadow);
+  EXPECT_TRUE(SameImage(Picture(), withShadow));
 }
 } // namespace

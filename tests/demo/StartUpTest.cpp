@@ -1,4 +1,5 @@
 #include "DemoFixture.h"
+#include "ImageCompare.h"
 #include "ModalAnswerer.h"
 
 #include <Scribolant/Bitmap.h>
@@ -49,7 +50,7 @@ TEST_F(DemoWindows, StartsWithTheStoredSettingsAndTheEditsText) {
   const QImage stored = StoredPicture();
   ASSERT_EQ(stored.size(), QSize(300, 225));
   EXPECT_EQ(c->GetTImage()->Pixels().convertToFormat(QImage::Format_RGB32), stored);
-  EXPECT_EQ(Picture(), stored);
+  EXPECT_TRUE(SameImage(Picture(), stored));
   EXPECT_EQ(Form1->Image1->Handle()->grab().toImage().convertToFormat(QImage::Format_RGB32),
             stored);
 }

@@ -1,4 +1,5 @@
 #include "DemoFixture.h"
+#include "ImageCompare.h"
 
 #include <Scribolant/Bitmap.h>
 
@@ -55,19 +56,19 @@ TEST_F(DemoWindows, DeleteRemovesTheSelectedCaptionOnly) {
   Click(Form1->SpeedButton1);
   EXPECT_EQ(c->ShapeCount(), 1);
   EXPECT_EQ(c->SelectedIndex(), -1);
-  EXPECT_EQ(Picture().copy(0, 110, 300, 115), StoredPicture().copy(0, 110, 300, 115));
+  EXPECT_TRUE(SameImage(Picture().copy(0, 110, 300, 115), StoredPicture().copy(0, 110, 300, 115)));
 
   // With nothing selected nothing goes, and the picture stays as it was.
   const QImage before = Picture();
   Click(Form1->SpeedButton1);
   EXPECT_EQ(c->ShapeCount(), 1);
-  EXPECT_EQ(Picture(), before);
+  EXPECT_TRUE(SameImage(Picture(), before));
 
   // A picked caption can be deleted.
   PickAt(QPoint(30, 30));
   ASSERT_EQ(c->SelectedIndex(), 0);
   Click(Form1->SpeedButton1);
   EXPECT_EQ(c->ShapeCount(), 0);
-  EXPECT_EQ(Picture(), StoredPicture());
+  EXPECT_TRUE(SameImage(Picture(), StoredPicture()));
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "DemoFixture.h"
+#include "ImageCompare.h"
 #include "ModalAnswerer.h"
 
 #include <Scribolant/Bitmap.h>
@@ -70,15 +71,15 @@ TEST_F(DemoWindows, ViewerCopiesTheCurrentPictureOrTheSnapshotAfterItsMessage) {
   EXPECT_EQ(second.Text, "Form1.MyScribolant1.GetTImage()");
   // Nothing is drawn until the message is dismissed.
   EXPECT_EQ(whileFirstMessage, emptyViewer);
-  EXPECT_EQ(PictureArea(afterCopy), PictureArea(current));
+  EXPECT_TRUE(SameImage(PictureArea(afterCopy), PictureArea(current)));
   EXPECT_EQ(whileSecondMessage, afterCopy);
-  EXPECT_EQ(PictureArea(afterSnapshot), PictureArea(stored));
+  EXPECT_TRUE(SameImage(PictureArea(afterSnapshot), PictureArea(stored)));
   // Right of the picture the viewer shows its plain face.
   EXPECT_EQ(afterSnapshot.copy(300, BelowButtons, 400, 225),
             emptyViewer.copy(300, BelowButtons, 400, 225));
 
   // Back in the main window nothing changed.
-  EXPECT_EQ(Picture(), current);
+  EXPECT_TRUE(SameImage(Picture(), current));
   EXPECT_EQ(c->ShapeCount(), captions);
   EXPECT_EQ(c->SelectedIndex(), selected);
   EXPECT_EQ(c->ShapeTool(), SpText);
@@ -114,7 +115,7 @@ TEST_F(DemoWindows, AboutOpensModallyAndClosesWithItsButtonOrCloseBox) {
   }
   EXPECT_TRUE(Form1->Visible());
   EXPECT_FALSE(Application->Terminated());
-  EXPECT_EQ(Picture(), current);
+  EXPECT_TRUE(SameImage(Picture(), current));
   EXPECT_EQ(Form1->MyScribolant1->ShapeCount(), 1);
   EXPECT_EQ(Form1->MyScribolant1->SelectedIndex(), 0);
   EXPECT_TRUE(Form1->SpeedButton7->Down());
@@ -148,7 +149,7 @@ TEST_F(DemoWindows, AnEscapedErrorIsShownInAMessageBoxAndTheWindowsStay) {
   EXPECT_EQ(title, "ScribolantDemo");
   EXPECT_EQ(text, "Something went wrong");
   EXPECT_TRUE(Form1->Visible());
-  EXPECT_EQ(Picture(), current);
+  EXPECT_TRUE(SameImage(Picture(), current));
   EXPECT_EQ(Form1->MyScribolant1->ShapeCount(), 1);
 }
 } // namespace

@@ -2,6 +2,8 @@
 // event the whole picture must be what the reference painter draws, and the host's own handler
 // on the image must have run after the component, with the event's own arguments.
 #include "ErrorLog.h"
+#include "ImageCompare.h"
+#include "PlacedCaption.h"
 #include "ReferencePainter.h"
 #include "Stage.h"
 
@@ -24,24 +26,28 @@ protected:
 
   // After one mouse event: the picture, and the one host call it caused, made with `want`'s
   // arguments while the picture already was `expected`.
-  void Check(const char* step, const QImage& expected, const THostCall& want) {
+  void Check(const char* step, const QImage& expected, const TMouseCall& want) {
     SCOPED_TRACE(step);
-    EXPECT_EQ(DescribeDifference(stage.Canvas(), expected), "");
-    ASSERT_EQ(stage.Host.Calls.size(), 1u);
-    const THostCall& got = stage.Host.Calls.front();
-    EXPECT_TRUE(got.SameCall(want))
-        << "host got " << got.Kind << " at (" << got.X << "," << got.Y << ")";
-    EXPECT_EQ(DescribeDifference(got.CanvasSeen, expected), "")
+    EXPECT_TRUE(SameImage(stage.Canvas(), expected));
+    ASSERT_EQ(stage.Host.calls.size(), 1u);
+    ASSERT_EQ(stage.CanvasSeen.size(), 1u);
+    const TMouseCall& got = stage.Host.calls.front();
+    EXPECT_EQ(got, want) << "host got " << got.kind << " at (" << got.x << "," << got.y << ")";
+    EXPECT_TRUE(SameImage(stage.CanvasSeen.front(), expected))
         << "the host's handler ran before the component had finished drawing";
     EXPECT_TRUE(ReportedErrors().empty());
-    stage.Host.Calls.clear();
+    Forget();
   }
-  THostCall Down(int x, int y) { return {"down", stage.Image.get(), mbLeft, {ssLeft}, x, y, {}}; }
+  void Forget() {
+    stage.Host.calls.clear();
+    stage.CanvasSeen.clear();
+  }
+  TMouseCall Down(int x, int y) { return {"down", stage.Image.get(), mbLeft, {ssLeft}, x, y}; }
   // A move with the left button held: QTest sends it as a move event carrying the held button.
-  THostCall Move(int x, int y) {
-    return {"move", stage.Image.get(), std::nullopt, {ssLeft}, x, y, {}};
+  TMouseCall Move(int x, int y) {
+    return {"move", stage.Image.get(), std::nullopt, {ssLeft}, x, y};
   }
-  THostCall Up(int x, int y) { return {"up", stage.Image.get(), mbLeft, {}, x, y, {}}; }
+  TMouseCall Up(int x, int y) { return {"up", stage.Image.get(), mbLeft, {}, x, y}; }
 };
 
 TEST_F(PressDragRelease, PlacingACaption) {
@@ -64,8 +70,8 @@ TEST_F(PressDragRelease, PlacingACaption) {
   ASSERT_EQ(c.CurrentShape, shapeA);
   EXPECT_EQ(shapeA->Points, (std::vector<TPoint>{a.P0, a.P1}));
   c.SetText("Scribolant");
-  EXPECT_EQ(DescribeDifference(stage.Canvas(), RenderPicture(stage.Picture, {a}, settings)), "");
-  stage.Host.Calls.clear();
+  EXPECT_TRUE(SameImage(stage.Canvas(), RenderPicture(stage.Picture, {a}, settings)));
+  Forget();
 
   QTest::mousePress(W(), Qt::LeftButton, {}, QPoint(40, 30));
   a.Selected = false; // Deselect(A): its handles are erased
@@ -102,7 +108,7 @@ TEST_F(PressDragRelease, PlacingACaption) {
   EXPECT_EQ(c.ActionMode, amCreate);
   EXPECT_EQ(c.SelectedIndex(), 1);
   EXPECT_EQ(stage.Label->Caption(), "(75,50)") << "only moves write the label";
-  EXPECT_EQ(DescribeDifference(c.GetTImage()->Pixels(), stage.Picture), "");
+  EXPECT_TRUE(SameImage(c.GetTImage()->Pixels(), stage.Picture));
 }
 
 TEST_F(PressDragRelease, MovingACaption) {
@@ -114,27 +120,17 @@ TEST_F(PressDragRelease, MovingACaption) {
   fontB.SetSize(10);
   fontB.SetStyle({fsBold});
   fontB.SetColor(clNavy);
-  auto caption = [&](TPoint p0, TPoint p1, const char* text, const TFont& font) {
-    auto t = std::make_unique<TMyText>();
-    t->AddPoint(p0);
-    t->AddPoint(p1);
-    t->Canvas = c.ImageCanvas;
-    t->Pen->Assign(*c.Pen());
-    t->Font->Assign(font);
-    t->Caption = text;
-    return t;
-  };
   TRefCaption a{Point(10, 10), Point(70, 26), "Caption A", fontA, false};
   TRefCaption b{Point(100, 60), Point(150, 76), "Caption B", fontB, true};
-  c.AppendShape(caption(a.P0, a.P1, "Caption A", fontA));
-  c.AppendShape(caption(b.P0, b.P1, "Caption B", fontB));
+  c.AppendShape(PlacedCaption(c.ImageCanvas, "Caption A", a.P0, a.P1, &fontA, c.Pen()));
+  c.AppendShape(PlacedCaption(c.ImageCanvas, "Caption B", b.P0, b.P1, &fontB, c.Pen()));
   TMyShape* shapeA = c.Shapes[0].get();
   TMyShape* shapeB = c.Shapes[1].get();
   shapeB->Select();
   c.CurrentShape = shapeB;
   c.RedrawAll();
   const TRefSettings settings;
-  EXPECT_EQ(DescribeDifference(stage.Canvas(), RenderPicture(stage.Picture, {a, b}, settings)), "");
+  EXPECT_TRUE(SameImage(stage.Canvas(), RenderPicture(stage.Picture, {a, b}, settings)));
 
   QTest::mousePress(W(), Qt::LeftButton, {}, QPoint(20, 15));
   a.Selected = true;
@@ -167,7 +163,7 @@ TEST_F(PressDragRelease, MovingACaption) {
   EXPECT_EQ(c.ActionMode, amSelect);
   EXPECT_EQ(c.PressState, 0);
   EXPECT_EQ(c.SelectedIndex(), 0);
-  EXPECT_EQ(DescribeDifference(c.GetTImage()->Pixels(), stage.Picture), "");
+  EXPECT_TRUE(SameImage(c.GetTImage()->Pixels(), stage.Picture));
 }
 
 } // namespace

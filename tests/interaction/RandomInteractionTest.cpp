@@ -4,6 +4,7 @@
 // show exactly the pixels the reference painter gives. A failure names the seed and the shortest
 // list of steps found that still shows it.
 #include "ErrorLog.h"
+#include "ImageCompare.h"
 #include "InteractionModel.h"
 #include "Stage.h"
 #include "Steps.h"
@@ -157,28 +158,28 @@ private:
     static const TMouseButton ours[3] = {mbLeft, mbRight, mbMiddle};
     const Qt::MouseButton button = buttons[step.A];
     QEvent::Type type = QEvent::MouseMove;
-    THostCall want{"move", stage.Image.get(), std::nullopt, {}, step.X, step.Y, {}};
+    TMouseCall want{"move", stage.Image.get(), std::nullopt, {}, step.X, step.Y};
     switch (step.Kind) {
     case TStepKind::Press:
     case TStepKind::DoubleClick:
       type = step.Kind == TStepKind::Press ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick;
       held |= button;
-      want.Kind = "down";
-      want.Button = ours[step.A];
-      if (step.Kind == TStepKind::DoubleClick) want.Shift.Include(ssDouble);
+      want.kind = "down";
+      want.button = ours[step.A];
+      if (step.Kind == TStepKind::DoubleClick) want.shift.Include(ssDouble);
       break;
     case TStepKind::Release:
       type = QEvent::MouseButtonRelease;
       held &= ~button;
-      want.Kind = "up";
-      want.Button = ours[step.A];
+      want.kind = "up";
+      want.button = ours[step.A];
       break;
     default:
       break;
     }
-    if (held & Qt::LeftButton) want.Shift.Include(ssLeft);
-    if (held & Qt::RightButton) want.Shift.Include(ssRight);
-    if (held & Qt::MiddleButton) want.Shift.Include(ssMiddle);
+    if (held & Qt::LeftButton) want.shift.Include(ssLeft);
+    if (held & Qt::RightButton) want.shift.Include(ssRight);
+    if (held & Qt::MiddleButton) want.shift.Include(ssMiddle);
     const QPointF at(step.X, step.Y);
     QMouseEvent event(type, at, at, type == QEvent::MouseMove ? Qt::NoButton : button, held,
                       Qt::NoModifier);
@@ -196,13 +197,13 @@ private:
       model.MouseUp(step.X, step.Y);
       break;
     }
-    const auto& calls = stage.Host.Calls;
+    const auto& calls = stage.Host.calls;
     std::string answer;
     if (calls.size() != 1)
       answer = "the host's handler ran " + std::to_string(calls.size()) + " times";
-    else if (!calls[0].SameCall(want))
+    else if (!(calls[0] == want))
       answer = "the host's handler got other arguments";
-    stage.Host.Calls.clear();
+    stage.Host.calls.clear();
     if (!answer.empty()) return answer;
     return Check();
   }

@@ -7,11 +7,6 @@
 #include <QTest>
 #include <QWidget>
 
-void THostHandlers::Record(THostCall call) {
-  if (KeepCanvas && Image) call.CanvasSeen = Image->Picture()->Bitmap()->Pixels().copy();
-  Calls.push_back(std::move(call));
-}
-
 TStage::TStage(bool keepCanvasInCalls) : Picture(DetailedPicture(300, 225)) {
 
   Image = std::make_unique<TImage>(nullptr);
@@ -20,11 +15,11 @@ TStage::TStage(bool keepCanvasInCalls) : Picture(DetailedPicture(300, 225)) {
   bitmap->SetSize(300, 225);
   bitmap->Pixels() = Picture.copy();
   Image->Picture()->SetGraphic(std::move(bitmap));
-  Host.Image = Image.get();
-  Host.KeepCanvas = keepCanvasInCalls;
-  Image->SetOnMouseDown(TMouseEvent(&Host, &THostHandlers::Down));
-  Image->SetOnMouseUp(TMouseEvent(&Host, &THostHandlers::Up));
-  Image->SetOnMouseMove(TMouseMoveEvent(&Host, &THostHandlers::Move));
+  if (keepCanvasInCalls)
+    Host.probe = [this](const TMouseCall&) {
+      CanvasSeen.push_back(Image->Picture()->Bitmap()->Pixels().copy());
+    };
+  Host.InstallOn(*Image);
   Image->Handle()->show();
   if (!QTest::qWaitForWindowExposed(Image->Handle())) qWarning("the image was never shown");
 

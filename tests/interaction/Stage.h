@@ -2,6 +2,7 @@
 // An image control showing a detailed 300 x 225 picture, with a host's own mouse handlers on it
 // (installed before the component is attached), a position label, and a component attached to
 // the image.
+#include "MouseRecorder.h"
 #include "ScribolantProbe.h"
 #include <Scribolant/Image.h>
 #include <Scribolant/Label.h>
@@ -9,42 +10,8 @@
 
 #include <QImage>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
-
-// One call of the host's own handler on the image.
-struct THostCall {
-  std::string Kind; // "down", "move" or "up"
-  TObject* Sender = nullptr;
-  std::optional<TMouseButton> Button;
-  TShiftState Shift;
-  int X = 0, Y = 0;
-  QImage CanvasSeen; // the picture as it stood when the handler ran, if asked for
-  bool SameCall(const THostCall& o) const {
-    return Kind == o.Kind && Sender == o.Sender && Button == o.Button && Shift == o.Shift &&
-           X == o.X && Y == o.Y;
-  }
-};
-
-class THostHandlers : public TObject {
-public:
-  TImage* Image = nullptr;
-  bool KeepCanvas = false;
-  std::vector<THostCall> Calls;
-  void Down(TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    Record({"down", s, b, sh, x, y, {}});
-  }
-  void Up(TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    Record({"up", s, b, sh, x, y, {}});
-  }
-  void Move(TObject* s, TShiftState sh, int x, int y) {
-    Record({"move", s, std::nullopt, sh, x, y, {}});
-  }
-
-private:
-  void Record(THostCall call);
-};
 
 class TStage {
 public:
@@ -58,7 +25,9 @@ public:
   QWidget* Widget() const { return Image->Handle(); }
 
   const QImage Picture; // what the image showed before the component was attached
-  THostHandlers Host;
+  TMouseRecorder Host;
+  // The picture as it stood when each of the host's calls ran, when the stage was asked to keep it.
+  std::vector<QImage> CanvasSeen;
   std::unique_ptr<TImage> Image;
   std::unique_ptr<TLabel> Label;
   std::unique_ptr<TTestScribolant> Component;

@@ -1,4 +1,5 @@
 // Copying between canvases: pixel for pixel at one size, clipped at the edges; bitmaps resized.
+#include "ImageCompare.h"
 #include <Scribolant/Bitmap.h>
 
 #include <QImage>
@@ -36,11 +37,11 @@ TEST(CopyTest, DrawPutsTheBitmapAtItsOwnSize) {
     for (int x = 0; x < 8; ++x)
       want.setPixel(x + 3, y + 4, src.Pixels().pixel(x, y));
   dst.Canvas()->Draw(3, 4, &src);
-  EXPECT_EQ(dst.Pixels(), want);
+  EXPECT_TRUE(SameImage(dst.Pixels(), want));
 
   TBitmap empty;
   dst.Canvas()->Draw(0, 0, &empty); // nothing to draw
-  EXPECT_EQ(dst.Pixels(), want);
+  EXPECT_TRUE(SameImage(dst.Pixels(), want));
 }
 
 TEST(CopyTest, StretchingResamples) {

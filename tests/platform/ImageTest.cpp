@@ -1,5 +1,6 @@
 // The image control: its canvas, and its mouse events from real toolkit input.
 #include "ErrorLog.h"
+#include "ImageCompare.h"
 #include "MouseRecorder.h"
 #include <Scribolant/Bitmap.h>
 #include <Scribolant/Exceptions.h>
@@ -93,7 +94,7 @@ TEST_F(ImageTest, WithoutAPictureTheCanvasIsABlankBitmapOfTheControlsSize) {
   EXPECT_EQ(bitmap->Height(), 225);
   QImage white(300, 225, QImage::Format_RGB32);
   white.fill(Qt::white);
-  EXPECT_EQ(bitmap->Pixels(), white);
+  EXPECT_TRUE(SameImage(bitmap->Pixels(), white));
   EXPECT_EQ(image->Canvas(), canvas) << "the same canvas on every call";
 }
 

@@ -1,5 +1,6 @@
 // What becomes of a bitmap's pixels and of its canvas when the bitmap goes: destroyed, replaced in
 // a picture, or destroyed with its image control.
+#include "ImageCompare.h"
 #include "Retirement.h"
 #include <Scribolant/Bitmap.h>
 #include <Scribolant/Image.h>
@@ -82,9 +83,9 @@ TEST(CanvasLifetime, AHandedOutCanvasOutlivesItsBitmapBoundToNoSurface) {
     canvas->CopyRect(Rect(0, 0, 40, 30), other.Canvas(), Rect(0, 0, 40, 30));
     other.Canvas()->CopyRect(Rect(0, 0, 40, 30), canvas, Rect(0, 0, 40, 30));
     EXPECT_EQ(canvas->Pixels(3, 3), -1);
-    EXPECT_EQ(other.Pixels(), untouched);
+    EXPECT_TRUE(SameImage(other.Pixels(), untouched));
     if (image.Picture()->Bitmap()) {
-      EXPECT_EQ(image.Picture()->Bitmap()->Pixels(), shown);
+      EXPECT_TRUE(SameImage(image.Picture()->Bitmap()->Pixels(), shown));
     }
 
     // Measuring still works, as on any canvas without a surface.

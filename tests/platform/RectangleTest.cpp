@@ -1,5 +1,6 @@
 // Raster-op rectangles: the exact pixels covered, each combined once, and restored by a second
 // call.
+#include "ImageCompare.h"
 #include "QtBridge.h"
 #include <Scribolant/Bitmap.h>
 
@@ -77,7 +78,7 @@ TEST_P(RectangleTest, CoversExactlyAndRestoresOnSecondDrawing) {
   canvas->Brush()->SetStyle(c.brush);
 
   canvas->Rectangle(c.l, c.t, c.r, c.b);
-  EXPECT_EQ(bitmap.Pixels(), Expected(before, c, clRed, RGBColor(0x12, 0x34, 0x56)));
+  EXPECT_TRUE(SameImage(bitmap.Pixels(), Expected(before, c, clRed, RGBColor(0x12, 0x34, 0x56))));
 
   if (c.mode != pmCopy) {
     canvas->Rectangle(c.l, c.t, c.r, c.b);
@@ -127,7 +128,7 @@ TEST(RectangleTest, XorAndNotXorCommute) {
   handle();
   outline();
   handle();
-  EXPECT_EQ(bitmap.Pixels(), before);
+  EXPECT_TRUE(SameImage(bitmap.Pixels(), before));
 }
 
 TEST(RectangleTest, CanvasWithoutSurfaceDrawsNothing) {

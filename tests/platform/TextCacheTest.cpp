@@ -1,5 +1,6 @@
 // Text drawn from a font's kept layouts must be pixel for pixel the text that QPainter::drawText
 // draws afresh: the same images with the layout cache on and off.
+#include "ImageCompare.h"
 #include "LaidOutText.h"
 #include "QtBridge.h"
 #include "TextBlend.h"

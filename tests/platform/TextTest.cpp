@@ -1,4 +1,6 @@
 // Text output and measuring, fonts, and the 8-bit text boundary.
+#include "DetailedPicture.h"
+#include "ImageCompare.h"
 #include "LaidOutText.h"
 #include "QtBridge.h"
 #include <Scribolant/Bitmap.h>
@@ -11,14 +13,6 @@
 using namespace Scribolant::Internal;
 
 namespace {
-QImage Gradient(int w, int h) {
-  QImage image(w, h, QImage::Format_RGB32);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      image.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, (x ^ y) & 0xFF));
-  return image;
-}
-
 TFont Arial(int height, TColor color) {
   TFont f;
   f.SetName("Arial");
@@ -37,7 +31,7 @@ QImage Reference(QImage image, const TFont& font, int x, int y, const QString& t
 }
 
 TEST(TextTest, TextOutMatchesTheToolkitAndKeepsTheBackground) {
-  const QImage before = Gradient(200, 60);
+  const QImage before = DetailedPicture(200, 60);
   TBitmap bitmap;
   bitmap.SetSize(200, 60);
   bitmap.Pixels() = before.copy();
@@ -46,7 +40,8 @@ TEST(TextTest, TextOutMatchesTheToolkitAndKeepsTheBackground) {
   c->SetFont(&font);
   c->Brush()->SetStyle(bsClear);
   c->TextOut(10, 5, "Scribolant \xE9");
-  EXPECT_EQ(bitmap.Pixels(), Reference(before, font, 10, 5, QString::fromUtf8("Scribolant é")));
+  EXPECT_TRUE(SameImage(bitmap.Pixels(),
+                        Reference(before, font, 10, 5, QString::fromUtf8("Scribolant é"))));
 
   // Only pixels inside the measured box changed; the box is that of the drawn text.
   const QRect box(10, 5, c->TextWidth("Scribolant \xE9"), c->TextHeight("Scribolant \xE9"));
@@ -116,7 +111,7 @@ TEST(TextTest, TheBoxHoldsEverythingDrawnForEveryByte) {
 TEST(TextTest, SolidBrushFillsTheTextBoxFirst) {
   TBitmap bitmap;
   bitmap.SetSize(120, 40);
-  bitmap.Pixels() = Gradient(120, 40);
+  bitmap.Pixels() = DetailedPicture(120, 40);
   TCanvas* c = bitmap.Canvas();
   const TFont font = Arial(-12, clBlack);
   c->SetFont(&font);

@@ -51,6 +51,3 @@ QImage RenderPicture(const QImage& snapshot, const std::vector<TRefCaption>& cap
 // Width and height of a text's box in the font.
 int RefTextWidth(const TFont& font, const std::string& text);
 int RefTextHeight(const TFont& font);
-
-// "" when equal; otherwise how many pixels differ and where the first difference is.
-std::string DescribeDifference(const QImage& actual, const QImage& expected);
