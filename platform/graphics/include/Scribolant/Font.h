@@ -86,4 +86,7 @@ private:
 namespace Scribolant {
 // The face that a new font gets: the toolkit's default sans-serif face.
 extern const char* const DefaultFontName;
+// The largest height of a font, in pixels, either sign; a larger one, or a size that gives one,
+// is held to it. The toolkit's metrics break down from a little beyond twice this height.
+constexpr int MaxFontHeight = 8192;
 } // namespace Scribolant
