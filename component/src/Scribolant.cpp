@@ -71,10 +71,37 @@ void TMyScribolant::Hook(TImage* Image) {
   Image->SetOnMouseMove(TMouseMoveEvent(this, &TMyScribolant::ImageMouseMove));
 }
 
+namespace {
+// Several components may hook one image: each hook is put in front of the handler it found and
+// keeps that one as its saved handler, so the image's handler begins a chain of hooks that ends at
+// the image's own handler. Takes `self` out of the chain that begins at `front`: if its hook is
+// the front, the image gets its saved handler back; if the hook sits behind another component's,
+// that component's saved handler (the one bound to `self`) becomes `self`'s saved handler. A
+// component found nowhere in the chain (the host put another handler in front) gives the image
+// its saved handler back too.
+template <class Event, class Hook, class SetFront>
+void Unlink(TMyScribolant& self, Hook hook, Event TMyScribolant::*saved, const Event& front,
+            SetFront setFront) {
+  std::vector<const TMyScribolant*> seen; // a chain with a loop is the host's making: stop there
+  for (TMyScribolant* c = front.Target(hook); c && c != &self; c = (c->*saved).Target(hook)) {
+    if (std::find(seen.begin(), seen.end(), c) != seen.end()) break;
+    seen.push_back(c);
+    if ((c->*saved).Target(hook) == &self) {
+      c->*saved = self.*saved;
+      return;
+    }
+  }
+  setFront(self.*saved);
+}
+} // namespace
+
 void TMyScribolant::Unhook(TImage* Image) {
-  Image->SetOnMouseDown(OldMouseDown);
-  Image->SetOnMouseUp(OldMouseUp);
-  Image->SetOnMouseMove(OldMouseMove);
+  Unlink(*this, &TMyScribolant::ImageMouseDown, &TMyScribolant::OldMouseDown, Image->OnMouseDown(),
+         [Image](const TMouseEvent& e) { Image->SetOnMouseDown(e); });
+  Unlink(*this, &TMyScribolant::ImageMouseUp, &TMyScribolant::OldMouseUp, Image->OnMouseUp(),
+         [Image](const TMouseEvent& e) { Image->SetOnMouseUp(e); });
+  Unlink(*this, &TMyScribolant::ImageMouseMove, &TMyScribolant::OldMouseMove, Image->OnMouseMove(),
+         [Image](const TMouseMoveEvent& e) { Image->SetOnMouseMove(e); });
 }
 
 void TMyScribolant::SetAComponent(TImage* Value) {
