@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using Scribolant::ClampToInt;
+
 TMyScribolant::TMyScribolant(TComponent* Owner)
     : TComponent(Owner), Snapshot(std::make_unique<TBitmap>()), FFont(std::make_unique<TFont>()),
       FPen(std::make_unique<TPen>()), FNoSurface(std::make_unique<TCanvas>()) {}
@@ -291,8 +293,8 @@ void TMyScribolant::PlaceCurrentShape() {
   shape->Canvas->SetFont(FFont.get());
   // Measured from the object's own first point, which is the press point of this press.
   const TPoint first = shape->GetPoint(0);
-  CurrentPoint.Y = first.Y + shape->Canvas->TextHeight(shape->Caption);
-  CurrentPoint.X = first.X + shape->Canvas->TextWidth(shape->Caption);
+  CurrentPoint.Y = ClampToInt(0LL + first.Y + shape->Canvas->TextHeight(shape->Caption));
+  CurrentPoint.X = ClampToInt(0LL + first.X + shape->Canvas->TextWidth(shape->Caption));
   shape->AddPoint(CurrentPoint);
   shape->Select();
   AppendShape(std::move(FUnfinished));
@@ -341,8 +343,8 @@ namespace {
 void FitBox(TMyShape& shape) {
   if (shape.Points.size() < 2) shape.Points.resize(2, shape.GetPoint(0));
   const std::string& text = shape.Caption;
-  shape.Points[1] = Point(shape.Points[0].X + shape.Canvas->TextWidth(text),
-                          shape.Points[0].Y + shape.Canvas->TextHeight(text));
+  shape.Points[1] = Point(ClampToInt(0LL + shape.Points[0].X + shape.Canvas->TextWidth(text)),
+                          ClampToInt(0LL + shape.Points[0].Y + shape.Canvas->TextHeight(text)));
 }
 } // namespace
 

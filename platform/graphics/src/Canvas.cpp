@@ -41,6 +41,17 @@ void CombineBand(QImage& image, QRect band, TPenMode mode, QRgb rgb) {
     }
   }
 }
+// Columns left..right-1 of rows top..bottom-1, anywhere in a wider type than the surface's
+// coordinates, clipped to the surface and combined as CombineBand does.
+void CombineSpan(QImage& image, long long left, long long top, long long right, long long bottom,
+                 TPenMode mode, QRgb rgb) {
+  left = std::max(left, 0LL);
+  top = std::max(top, 0LL);
+  right = std::min<long long>(right, image.width());
+  bottom = std::min<long long>(bottom, image.height());
+  if (left >= right || top >= bottom) return;
+  CombineBand(image, QRect(int(left), int(top), int(right - left), int(bottom - top)), mode, rgb);
+}
 } // namespace
 
 TCanvas::TCanvas() = default;
@@ -81,28 +92,33 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   Flush();
   QImage& image = *FSurface;
   const TPenMode mode = FPen.Mode();
-  const int w = right - left, h = bottom - top;
-  int pw = FPen.Style() == psClear ? 0 : FPen.Width();
+  // In a wider type: the corners and the pen's width may lie anywhere in the range of int.
+  const long long l = left, t = top, r = right, b = bottom;
+  const long long w = r - l, h = b - t;
+  const long long pw = FPen.Style() == psClear ? 0 : FPen.Width();
   const QRgb pen = ToQRgb(FPen.Color());
   if (pw > 0 && (2 * pw >= w || 2 * pw >= h)) {
     // The border covers everything.
-    CombineBand(image, QRect(left, top, w, h), mode, pen);
+    CombineSpan(image, l, t, r, b, mode, pen);
   } else {
     if (pw > 0) {
-      CombineBand(image, QRect(left, top, w, pw), mode, pen);                     // top
-      CombineBand(image, QRect(left, bottom - pw, w, pw), mode, pen);             // bottom
-      CombineBand(image, QRect(left, top + pw, pw, h - 2 * pw), mode, pen);       // left
-      CombineBand(image, QRect(right - pw, top + pw, pw, h - 2 * pw), mode, pen); // right
+      CombineSpan(image, l, t, r, t + pw, mode, pen);           // top
+      CombineSpan(image, l, b - pw, r, b, mode, pen);           // bottom
+      CombineSpan(image, l, t + pw, l + pw, b - pw, mode, pen); // left
+      CombineSpan(image, r - pw, t + pw, r, b - pw, mode, pen); // right
     }
     if (FBrush.Style() != bsClear)
-      CombineBand(image, QRect(left + pw, top + pw, w - 2 * pw, h - 2 * pw), mode,
-                  ToQRgb(FBrush.Color()));
+      CombineSpan(image, l + pw, t + pw, r - pw, b - pw, mode, ToQRgb(FBrush.Color()));
   }
   Changed();
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   if (!FSurface || text.empty()) return;
+  // A line is far less than 2^30 pixels wide or high (the toolkit measures in 26.6 fixed point),
+  // so text placed beyond that lies off any surface; nearer, every sum below stays within int.
+  constexpr int Far = 1 << 30;
+  if (x < -Far || x > Far || y < -Far || y > Far) return;
   if (TextLayoutCache() && FSurface->format() == QImage::Format_RGB32) {
     // The font keeps the text laid out from the last time, with the masks of its glyphs: blending
     // them gives the pixels that drawText gives (checked when the text was laid out). A text that
