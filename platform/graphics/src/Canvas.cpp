@@ -60,10 +60,12 @@ TCanvas::~TCanvas() {
   Flush();
 }
 
-void TCanvas::BindSurface(QImage* surface, std::function<void()> changed) {
+void TCanvas::BindSurface(QImage* surface, std::function<void()> changed,
+                          std::function<void(const TRect&)> reserve) {
   Flush();
   FSurface = surface;
   FChanged = std::move(changed);
+  FReserve = std::move(reserve);
 }
 
 void TCanvas::Flush() {
@@ -85,10 +87,18 @@ void TCanvas::Changed() {
   if (FChanged) FChanged();
 }
 
+void TCanvas::Reserve(long long left, long long top, long long right, long long bottom) {
+  if (!FReserve) return;
+  Flush(); // the surface may be replaced
+  FReserve(Rect(Scribolant::ClampToInt(left), Scribolant::ClampToInt(top),
+                Scribolant::ClampToInt(right), Scribolant::ClampToInt(bottom)));
+}
+
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   if (left == right || top == bottom || !FSurface) return;
+  Reserve(left, top, right, bottom);
   Flush();
   QImage& image = *FSurface;
   const TPenMode mode = FPen.Mode();
@@ -119,6 +129,11 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   // so text placed beyond that lies off any surface; nearer, every sum below stays within int.
   constexpr int Far = 1 << 30;
   if (x < -Far || x > Far || y < -Far || y > Far) return;
+  if (FReserve) {
+    // The line's box with room for glyphs that reach beyond it (slanted or overhanging ones).
+    const long long room = FFont.LineHeight();
+    Reserve(x - room, y - room, x + TextWidth(text) + room, y + 2 * room);
+  }
   if (TextLayoutCache() && FSurface->format() == QImage::Format_RGB32) {
     // The font keeps the text laid out from the last time, with the masks of its glyphs: blending
     // them gives the pixels that drawText gives (checked when the text was laid out). A text that
@@ -163,6 +178,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
   if (!FSurface || !source || !source->FSurface) return;
   const QRect d = ToQRect(dest).normalized(), s = ToQRect(sourceRect).normalized();
   if (d.isEmpty() || s.isEmpty()) return;
+  Reserve(d.left(), d.top(), d.right() + 1LL, d.bottom() + 1LL);
   if (d.size() != s.size() || source == this) {
     // Stretching, or a copy within one surface: the toolkit resamples (nearest pixel) from a
     // stable copy of the source.
