@@ -34,7 +34,7 @@ constexpr TFontCharset DEFAULT_CHARSET = 1;
 
 // A font by name, height and style. Height is in pixels: a negative height is the character height
 // without internal leading, a positive one the full cell height. Size is in points at 96 pixels per
-// inch: Height = -round(Size * 96 / 72).
+// inch: Height = -round(Size * 96 / 72). Either is held to a height of MaxFontHeight pixels.
 class TFont {
 public:
   TFont();
