@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using Scribolant::ClampToInt;
+
 TMyShape::TMyShape() : Canvas(nullptr) {
   HandleSize = 4;
   Pen = std::make_unique<TPen>();
@@ -24,10 +26,11 @@ bool TMyShape::HitTest(TPoint) {
 void TMyShape::EndResize(TPoint, TPoint) {}
 
 void TMyShape::EndMove(TPoint P, TPoint Q) {
-  int dx = 0, dy = 0;
-  PointDelta(P, Q, dx, dy);
-  for (int i = 0; i < PointCount(); ++i)
-    OffsetPoint(i, dx, dy);
+  // Q - P in a wider type: from one end of int to the other it does not fit in an int, so each
+  // point is moved by the whole difference and then held to the range.
+  const long long dx = 0LL + Q.X - P.X, dy = 0LL + Q.Y - P.Y;
+  for (TPoint& point : Points)
+    point = Point(ClampToInt(point.X + dx), ClampToInt(point.Y + dy));
 }
 
 void TMyShape::Draw() {}
@@ -46,7 +49,8 @@ TRect TMyShape::RectOf(TPoint P, TPoint Q) const {
 }
 
 void TMyShape::DrawHandle(TPoint P) {
-  Canvas->Rectangle(P.X - HandleSize, P.Y - HandleSize, P.X + HandleSize, P.Y + HandleSize);
+  const long long x = P.X, y = P.Y, s = HandleSize;
+  Canvas->Rectangle(ClampToInt(x - s), ClampToInt(y - s), ClampToInt(x + s), ClampToInt(y + s));
 }
 
 void TMyShape::AddPoint(TPoint P) {
@@ -107,8 +111,8 @@ TPoint TMyShape::GetPoint(int Index) const {
 
 void TMyShape::OffsetPoint(int Index, int DX, int DY) {
   if (Index < 0 || Index >= PointCount()) return;
-  Points[std::size_t(Index)].X += DX;
-  Points[std::size_t(Index)].Y += DY;
+  TPoint& point = Points[std::size_t(Index)];
+  point = Point(ClampToInt(0LL + point.X + DX), ClampToInt(0LL + point.Y + DY));
 }
 
 int TMyShape::PointCount() const {
@@ -116,6 +120,6 @@ int TMyShape::PointCount() const {
 }
 
 void TMyShape::PointDelta(TPoint P, TPoint Q, int& DX, int& DY) const {
-  DX = Q.X - P.X;
-  DY = Q.Y - P.Y;
+  DX = ClampToInt(0LL + Q.X - P.X);
+  DY = ClampToInt(0LL + Q.Y - P.Y);
 }

@@ -2,6 +2,8 @@
 
 #include <Scribolant/DrawSettings.h>
 
+using Scribolant::ClampToInt;
+
 std::array<TPoint, 4> TMyText::Corners() const {
   const TPoint p0 = GetPoint(0), p1 = GetPoint(1);
   return {p0, Point(p1.X, p0.Y), p1, Point(p0.X, p1.Y)};
@@ -48,7 +50,7 @@ void TMyText::Draw() {
   const TPoint p0 = GetPoint(0);
   if (ShadowOn) {
     UseShadowPen();
-    Canvas->TextOut(p0.X + 1, p0.Y + 1, Caption);
+    Canvas->TextOut(ClampToInt(p0.X + 1LL), ClampToInt(p0.Y + 1LL), Caption);
   }
   UseTextPen();
   Canvas->TextOut(p0.X, p0.Y, Caption);
@@ -62,10 +64,11 @@ void TMyText::DrawCreateOutline(TPoint S, TPoint C) {
 
 void TMyText::DrawMoveOutline(TPoint S, TPoint C) {
   UseOutlinePen();
-  int dx = 0, dy = 0;
-  PointDelta(S, C, dx, dy);
+  // Where EndMove would put the box: moved by the whole of C - S, in a wider type.
+  const long long dx = 0LL + C.X - S.X, dy = 0LL + C.Y - S.Y;
   const TPoint p0 = GetPoint(0), p1 = GetPoint(1);
-  Canvas->Rectangle(p0.X + dx, p0.Y + dy, p1.X + dx, p1.Y + dy);
+  Canvas->Rectangle(ClampToInt(p0.X + dx), ClampToInt(p0.Y + dy), ClampToInt(p1.X + dx),
+                    ClampToInt(p1.Y + dy));
 }
 
 void TMyText::DrawResizeOutline(TPoint, TPoint) {}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+using Scribolant::ClampToInt;
 using Scribolant::Internal::TCaptions;
 using Scribolant::Internal::TSelection;
 
@@ -78,10 +79,37 @@ void TMyScribolant::Hook(TImage* Image) {
   Image->SetOnMouseMove(TMouseMoveEvent(this, &TMyScribolant::ImageMouseMove));
 }
 
+namespace {
+// Several components may hook one image: each hook is put in front of the handler it found and
+// keeps that one as its saved handler, so the image's handler begins a chain of hooks that ends at
+// the image's own handler. Takes `self` out of the chain that begins at `front`: if its hook is
+// the front, the image gets its saved handler back; if the hook sits behind another component's,
+// that component's saved handler (the one bound to `self`) becomes `self`'s saved handler. A
+// component found nowhere in the chain (the host put another handler in front) gives the image
+// its saved handler back too.
+template <class Event, class Hook, class SetFront>
+void Unlink(TMyScribolant& self, Hook hook, Event TMyScribolant::*saved, const Event& front,
+            SetFront setFront) {
+  std::vector<const TMyScribolant*> seen; // a chain with a loop is the host's making: stop there
+  for (TMyScribolant* c = front.Target(hook); c && c != &self; c = (c->*saved).Target(hook)) {
+    if (std::find(seen.begin(), seen.end(), c) != seen.end()) break;
+    seen.push_back(c);
+    if ((c->*saved).Target(hook) == &self) {
+      c->*saved = self.*saved;
+      return;
+    }
+  }
+  setFront(self.*saved);
+}
+} // namespace
+
 void TMyScribolant::Unhook(TImage* Image) {
-  Image->SetOnMouseDown(OldMouseDown);
-  Image->SetOnMouseUp(OldMouseUp);
-  Image->SetOnMouseMove(OldMouseMove);
+  Unlink(*this, &TMyScribolant::ImageMouseDown, &TMyScribolant::OldMouseDown, Image->OnMouseDown(),
+         [Image](const TMouseEvent& e) { Image->SetOnMouseDown(e); });
+  Unlink(*this, &TMyScribolant::ImageMouseUp, &TMyScribolant::OldMouseUp, Image->OnMouseUp(),
+         [Image](const TMouseEvent& e) { Image->SetOnMouseUp(e); });
+  Unlink(*this, &TMyScribolant::ImageMouseMove, &TMyScribolant::OldMouseMove, Image->OnMouseMove(),
+         [Image](const TMouseMoveEvent& e) { Image->SetOnMouseMove(e); });
 }
 
 void TMyScribolant::SetAComponent(TImage* Value) {
@@ -247,8 +275,8 @@ void TMyScribolant::PlaceCurrentShape() {
   shape->Canvas->SetFont(FFont.get());
   // Measured from the object's own first point, which is the press point of this press.
   const TPoint first = shape->GetPoint(0);
-  CurrentPoint.Y = first.Y + shape->Canvas->TextHeight(shape->Caption);
-  CurrentPoint.X = first.X + shape->Canvas->TextWidth(shape->Caption);
+  CurrentPoint.Y = ClampToInt(0LL + first.Y + shape->Canvas->TextHeight(shape->Caption));
+  CurrentPoint.X = ClampToInt(0LL + first.X + shape->Canvas->TextWidth(shape->Caption));
   shape->AddPoint(CurrentPoint);
   shape->Select();
   // Undone, the placing leaves no caption current: the press had deselected the one before.
@@ -308,8 +336,8 @@ namespace {
 void FitBox(TMyShape& shape) {
   if (shape.Points.size() < 2) shape.Points.resize(2, shape.GetPoint(0));
   const std::string& text = shape.Caption;
-  shape.Points[1] = Point(shape.Points[0].X + shape.Canvas->TextWidth(text),
-                          shape.Points[0].Y + shape.Canvas->TextHeight(text));
+  shape.Points[1] = Point(ClampToInt(0LL + shape.Points[0].X + shape.Canvas->TextWidth(text)),
+                          ClampToInt(0LL + shape.Points[0].Y + shape.Canvas->TextHeight(text)));
 }
 } // namespace
 

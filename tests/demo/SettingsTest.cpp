@@ -124,6 +124,45 @@ TEST_F(DemoWindows, SizeFieldReadsItsTextAndClampsWhenTheFocusLeaves) {
   EXPECT_EQ(c->Font()->Size(), 2); // not a whole number
 }
 
+// Numbers at the edges of what the field reads: applied as typed, digit by digit, without harm;
+// a caption placed meanwhile is drawn at the largest height a font takes; leaving the field holds
+// the number to the range.
+TEST_F(DemoWindows, SizeFieldTakesEveryNumberSafely) {
+  TMyScribolant* c = Form1->MyScribolant1;
+  TSpinEdit* spin = Form1->SpinEdit1;
+  QWidget* field = spin->Handle();
+  struct {
+    const char* typed;
+    int heightWhileTyping; // the component's font height once the whole number is in
+    const char* left;      // the field's text after the focus has left
+  } table[] = {
+      {"1610612736", -Scribolant::MaxFontHeight, "40"},
+      {"2147483647", -Scribolant::MaxFontHeight, "40"},
+      {"-2147483648", Scribolant::MaxFontHeight, "2"},
+      {"-1610612736", Scribolant::MaxFontHeight, "2"},
+      {"99999999999", -3, "40"}, // beyond the type: reads as the minimum, 2 points
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.typed);
+    spin->SetFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, row.typed);
+    EXPECT_EQ(spin->Text(), row.typed);
+    EXPECT_EQ(c->Font()->Height(), row.heightWhileTyping);
+
+    PlaceCaption(QPoint(20, 30));
+    ASSERT_EQ(c->ShapeCount(), 1);
+    EXPECT_EQ(c->GetShape(0)->Font->Height(), row.heightWhileTyping);
+    EXPECT_NE(Picture(), StoredPicture()) << "the caption shows";
+    c->DeleteShape(0);
+
+    Form1->Edit1->SetFocus();
+    EXPECT_EQ(spin->Text(), row.left);
+    EXPECT_EQ(c->Font()->Size(), std::stoi(row.left));
+  }
+}
+
 TEST_F(DemoWindows, ShadowSwitchRedrawsEveryCaptionAtOnce) {
   PlaceCaption(QPoint(10, 20));
   PickAt(QPoint(150, 200)); // nothing there: deselects, so no handles

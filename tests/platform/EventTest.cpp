@@ -30,6 +30,16 @@ TEST(EventTest, BoundHandlersCallTheirObjectAndCompareByMethodAndObject) {
   EXPECT_FALSE(TNotifyEvent(std::function<void(TObject*)>()));
 }
 
+TEST(EventTest, TheTargetIsTheObjectOfTheGivenMethod) {
+  Host a;
+  const TNotifyEvent click(&a, &Host::Click);
+  EXPECT_EQ(click.Target(&Host::Click), &a);
+  EXPECT_EQ(TNotifyEvent(click).Target(&Host::Click), &a);
+  EXPECT_EQ(click.Target(&Host::Other), nullptr);
+  EXPECT_EQ(TNotifyEvent().Target(&Host::Click), nullptr);
+  EXPECT_EQ(TNotifyEvent([](TObject*) {}, &a).Target(&Host::Click), nullptr);
+}
+
 TEST(EventTest, ShiftStateIsASet) {
   TShiftState s{ssLeft, ssDouble};
   EXPECT_TRUE(s.Contains(ssLeft));

@@ -5,6 +5,7 @@
 #include <Scribolant/Bitmap.h>
 
 #include <QImage>
+#include <climits>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -36,9 +37,10 @@ struct Case {
 // The expected picture, computed pixel by pixel: is (x, y) on the border, inside, or outside?
 QImage Expected(const QImage& before, const Case& c, TColor pen, TColor brush) {
   QImage out = before.copy();
-  const int l = std::min(c.l, c.r), r = std::max(c.l, c.r);
-  const int t = std::min(c.t, c.b), b = std::max(c.t, c.b);
-  const int w = c.penWidth;
+  // In a wider type: corners and pen widths may be anywhere in the range of int.
+  const long long l = std::min(c.l, c.r), r = std::max(c.l, c.r);
+  const long long t = std::min(c.t, c.b), b = std::max(c.t, c.b);
+  const long long w = c.penWidth;
   for (int y = 0; y < out.height(); ++y)
     for (int x = 0; x < out.width(); ++x) {
       if (x < l || x >= r || y < t || y >= b) continue;
@@ -88,21 +90,33 @@ TEST_P(RectangleTest, CoversExactlyAndRestoresOnSecondDrawing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RectangleTest,
-    testing::Values(Case{"xor_outline_w1", 5, 4, 25, 20, 1, bsClear, pmXor},
-                    Case{"xor_outline_w3", 5, 4, 25, 20, 3, bsClear, pmXor},
-                    Case{"xor_filled_w1", 5, 4, 25, 20, 1, bsSolid, pmXor},
-                    Case{"notxor_filled_w1", 2, 2, 10, 10, 1, bsSolid, pmNotXor},
-                    Case{"notxor_filled_w3", 2, 2, 12, 10, 3, bsSolid, pmNotXor},
-                    Case{"notxor_outline_w3", 2, 2, 12, 10, 3, bsClear, pmNotXor},
-                    Case{"reversed_corners", 25, 20, 5, 4, 1, bsSolid, pmXor},
-                    Case{"reversed_x_only", 25, 4, 5, 20, 3, bsClear, pmXor},
-                    Case{"thick_pen_covers_all", 5, 5, 9, 30, 3, bsClear, pmXor},
-                    Case{"one_pixel", 7, 7, 8, 8, 1, bsClear, pmXor},
-                    Case{"empty_width", 10, 4, 10, 20, 1, bsSolid, pmXor},
-                    Case{"empty_height", 4, 9, 20, 9, 3, bsSolid, pmNotXor},
-                    Case{"clipped_outside", -6, -3, 8, 50, 1, bsSolid, pmXor},
-                    Case{"fully_outside", 50, 50, 60, 60, 1, bsSolid, pmXor},
-                    Case{"copy_filled", 3, 3, 20, 15, 2, bsSolid, pmCopy}),
+    testing::Values(
+        Case{"xor_outline_w1", 5, 4, 25, 20, 1, bsClear, pmXor},
+        Case{"xor_outline_w3", 5, 4, 25, 20, 3, bsClear, pmXor},
+        Case{"xor_filled_w1", 5, 4, 25, 20, 1, bsSolid, pmXor},
+        Case{"notxor_filled_w1", 2, 2, 10, 10, 1, bsSolid, pmNotXor},
+        Case{"notxor_filled_w3", 2, 2, 12, 10, 3, bsSolid, pmNotXor},
+        Case{"notxor_outline_w3", 2, 2, 12, 10, 3, bsClear, pmNotXor},
+        Case{"reversed_corners", 25, 20, 5, 4, 1, bsSolid, pmXor},
+        Case{"reversed_x_only", 25, 4, 5, 20, 3, bsClear, pmXor},
+        Case{"thick_pen_covers_all", 5, 5, 9, 30, 3, bsClear, pmXor},
+        Case{"one_pixel", 7, 7, 8, 8, 1, bsClear, pmXor},
+        Case{"empty_width", 10, 4, 10, 20, 1, bsSolid, pmXor},
+        Case{"empty_height", 4, 9, 20, 9, 3, bsSolid, pmNotXor},
+        Case{"clipped_outside", -6, -3, 8, 50, 1, bsSolid, pmXor},
+        Case{"fully_outside", 50, 50, 60, 60, 1, bsSolid, pmXor},
+        Case{"copy_filled", 3, 3, 20, 15, 2, bsSolid, pmCopy},
+        // Corners and pen widths at the edges of int.
+        Case{"whole_range_outline", INT_MIN, INT_MIN, INT_MAX, INT_MAX, 1, bsClear, pmXor},
+        Case{"whole_range_filled", INT_MAX, INT_MAX, INT_MIN, INT_MIN, 1, bsSolid, pmNotXor},
+        Case{"whole_range_widest_pen", INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, bsClear, pmXor},
+        Case{"widest_pen", 5, 4, 25, 20, INT_MAX, bsClear, pmXor},
+        Case{"pen_wider_than_half_the_range", -5, -5, INT_MAX, 15, 1073741824, bsSolid, pmXor},
+        Case{"left_at_the_edge", INT_MIN, 3, 10, 20, 2, bsClear, pmXor},
+        Case{"right_at_the_edge", 30, 3, INT_MAX, 20, 3, bsSolid, pmNotXor},
+        Case{"bottom_at_the_edge", 4, -2, 20, INT_MAX, 2, bsSolid, pmCopy},
+        Case{"beyond_the_picture_at_the_edges", INT_MAX - 5, INT_MIN, INT_MAX, INT_MIN + 9, 1,
+             bsSolid, pmXor}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RectangleTest, XorAndNotXorCommute) {

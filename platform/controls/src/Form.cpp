@@ -95,7 +95,8 @@ TForm::TForm(TComponent* owner)
       FCanvas(std::make_unique<TCanvas>()) {
   FOverlay->fill(Qt::transparent);
   QWidget* w = Handle();
-  FCanvas->BindSurface(FOverlay.get(), [w] { w->update(); });
+  FCanvas->BindSurface(
+      FOverlay.get(), [w] { w->update(); }, [this](const TRect& area) { GrowOverlay(area); });
   SetColor(clBtnFace);
   TControl::SetBounds(0, 0, 320 - FrameWidth(), 240 - FrameHeight());
 }
@@ -151,14 +152,42 @@ void TForm::SetClientSize(int width, int height) {
 }
 
 void TForm::ResizeOverlay(int width, int height) {
-  if (FOverlay->width() == width && FOverlay->height() == height) return;
-  FCanvas->BindSurface(nullptr, nullptr);
-  *FOverlay = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+  if (FOverlayLimitWidth == width && FOverlayLimitHeight == height) return;
+  FOverlayLimitWidth = width;
+  FOverlayLimitHeight = height;
+  DropOverlay();
+}
+
+// The drawing layer grows, from the client area's top-left corner, to cover what of the area lies
+// on the client area, keeping what was drawn before.
+void TForm::GrowOverlay(const TRect& area) {
+  const int right = std::min(area.Right, FOverlayLimitWidth);
+  const int bottom = std::min(area.Bottom, FOverlayLimitHeight);
+  if (area.Left >= right || area.Top >= bottom || right <= 0 || bottom <= 0) return;
+  const int width = std::max(FOverlay->width(), right);
+  const int height = std::max(FOverlay->height(), bottom);
+  if (width == FOverlay->width() && height == FOverlay->height()) return;
+  FCanvas->Flush();
+  QImage grown(width, height, QImage::Format_ARGB32_Premultiplied);
+  grown.fill(Qt::transparent);
+  {
+    QPainter p(&grown);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, *FOverlay);
+  }
+  *FOverlay = std::move(grown);
+}
+
+// Forgets what was drawn and lets go of its pixels.
+void TForm::DropOverlay() {
+  FCanvas->Flush();
+  if (FOverlay->width() == 1 && FOverlay->height() == 1) {
+    FOverlay->fill(Qt::transparent);
+    return;
+  }
+  *FOverlay = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
   FOverlay->fill(Qt::transparent);
-  QWidget* w = Handle();
-  FCanvas->BindSurface(FOverlay.get(), [w] {
-    if (w) w->update();
-  });
+  if (QWidget* w = Handle()) w->update();
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
@@ -282,8 +311,7 @@ void TForm::Close() {
 
 void TForm::Showing() {
   // Whatever was drawn on the canvas goes with the next showing.
-  FCanvas->Flush();
-  FOverlay->fill(Qt::transparent);
+  DropOverlay();
 }
 
 void TForm::Closed() {
@@ -292,6 +320,7 @@ void TForm::Closed() {
 }
 
 void TForm::Hidden() {
+  DropOverlay();
   if (FModalLoop) FModalLoop->quit();
 }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 using namespace Scribolant;
 using namespace Scribolant::Internal;
@@ -77,22 +78,27 @@ void TSpinEdit::SetText(const std::string& text) {
   if (TSpinEditWidget* w = Widget(this)) w->Edit()->setText(ToQString(text));
 }
 
-int TSpinEdit::Value() const {
-  // An optional sign followed by one or more digits, and nothing else.
-  const std::string text = Text();
+namespace {
+// The text as a whole number (an optional sign and one or more digits, nothing else), held to
+// one beyond the range of int either way; none for any other text.
+std::optional<long long> WholeNumber(const std::string& text) {
   std::size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == text.size()) return FMinValue;
+  if (i == text.size()) return std::nullopt;
   long long value = 0;
   for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return FMinValue;
-    value = value * 10 + (text[i] - '0');
-    if (value > 1LL + INT_MAX) return FMinValue;
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    value = std::min(value * 10 + (text[i] - '0'), 2LL + INT_MAX);
   }
-  if (negative) value = -value;
-  if (value < INT_MIN || value > INT_MAX) return FMinValue;
-  return int(value);
+  return negative ? -value : value;
+}
+} // namespace
+
+int TSpinEdit::Value() const {
+  const std::optional<long long> value = WholeNumber(Text());
+  if (!value || *value < INT_MIN || *value > INT_MAX) return FMinValue;
+  return int(*value);
 }
 
 int TSpinEdit::CheckValue(int value) const {
@@ -116,6 +122,9 @@ void TSpinEdit::Step(int steps) {
 }
 
 void TSpinEdit::Exit() {
-  const int value = Value();
-  if (CheckValue(value) != value) SetValue(value);
+  // A number beyond int reads as MinValue, yet it is still a number outside the range.
+  const std::optional<long long> value = WholeNumber(Text());
+  if (!value) return;
+  const int held = int(std::clamp<long long>(*value, INT_MIN, INT_MAX));
+  if (CheckValue(held) != *value) SetValue(held);
 }

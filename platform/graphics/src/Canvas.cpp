@@ -42,6 +42,17 @@ void CombineBand(QImage& image, QRect band, TPenMode mode, QRgb rgb) {
     }
   }
 }
+// Columns left..right-1 of rows top..bottom-1, anywhere in a wider type than the surface's
+// coordinates, clipped to the surface and combined as CombineBand does.
+void CombineSpan(QImage& image, long long left, long long top, long long right, long long bottom,
+                 TPenMode mode, QRgb rgb) {
+  left = std::max(left, 0LL);
+  top = std::max(top, 0LL);
+  right = std::min<long long>(right, image.width());
+  bottom = std::min<long long>(bottom, image.height());
+  if (left >= right || top >= bottom) return;
+  CombineBand(image, QRect(int(left), int(top), int(right - left), int(bottom - top)), mode, rgb);
+}
 } // namespace
 
 TCanvas::TCanvas() = default;
@@ -50,10 +61,12 @@ TCanvas::~TCanvas() {
   Flush();
 }
 
-void TCanvas::BindSurface(QImage* surface, std::function<void()> changed) {
+void TCanvas::BindSurface(QImage* surface, std::function<void()> changed,
+                          std::function<void(const TRect&)> reserve) {
   Flush();
   FSurface = surface;
   FChanged = std::move(changed);
+  FReserve = std::move(reserve);
 }
 
 void TCanvas::Flush() {
@@ -75,29 +88,38 @@ void TCanvas::Changed() {
   if (FChanged) FChanged();
 }
 
+void TCanvas::Reserve(long long left, long long top, long long right, long long bottom) {
+  if (!FReserve) return;
+  Flush(); // the surface may be replaced
+  FReserve(Rect(Scribolant::ClampToInt(left), Scribolant::ClampToInt(top),
+                Scribolant::ClampToInt(right), Scribolant::ClampToInt(bottom)));
+}
+
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   if (left == right || top == bottom || !FSurface) return;
+  Reserve(left, top, right, bottom);
   Flush();
   QImage& image = *FSurface;
   const TPenMode mode = FPen.Mode();
-  const int w = right - left, h = bottom - top;
-  int pw = FPen.Style() == psClear ? 0 : FPen.Width();
+  // In a wider type: the corners and the pen's width may lie anywhere in the range of int.
+  const long long l = left, t = top, r = right, b = bottom;
+  const long long w = r - l, h = b - t;
+  const long long pw = FPen.Style() == psClear ? 0 : FPen.Width();
   const QRgb pen = ToQRgb(FPen.Color());
   if (pw > 0 && (2 * pw >= w || 2 * pw >= h)) {
     // The border covers everything.
-    CombineBand(image, QRect(left, top, w, h), mode, pen);
+    CombineSpan(image, l, t, r, b, mode, pen);
   } else {
     if (pw > 0) {
-      CombineBand(image, QRect(left, top, w, pw), mode, pen);                     // top
-      CombineBand(image, QRect(left, bottom - pw, w, pw), mode, pen);             // bottom
-      CombineBand(image, QRect(left, top + pw, pw, h - 2 * pw), mode, pen);       // left
-      CombineBand(image, QRect(right - pw, top + pw, pw, h - 2 * pw), mode, pen); // right
+      CombineSpan(image, l, t, r, t + pw, mode, pen);           // top
+      CombineSpan(image, l, b - pw, r, b, mode, pen);           // bottom
+      CombineSpan(image, l, t + pw, l + pw, b - pw, mode, pen); // left
+      CombineSpan(image, r - pw, t + pw, r, b - pw, mode, pen); // right
     }
     if (FBrush.Style() != bsClear)
-      CombineBand(image, QRect(left + pw, top + pw, w - 2 * pw, h - 2 * pw), mode,
-                  ToQRgb(FBrush.Color()));
+      CombineSpan(image, l + pw, t + pw, r - pw, b - pw, mode, ToQRgb(FBrush.Color()));
   }
   Changed();
 }
@@ -113,6 +135,10 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   // glyphs that stand out of it, lies off the surface; this also keeps every coordinate below
   // within range.
   const std::int64_t reach = std::int64_t(height) + 1;
+  // A surface that grows to what is drawn on it grows first (with room for the glyphs that reach
+  // beyond the box, slanted or overhanging ones).
+  Reserve(std::int64_t(x) - height, std::int64_t(y) - height, std::int64_t(x) + width + height,
+          std::int64_t(y) + 2 * std::int64_t(height));
   if (std::int64_t(x) + width + reach <= 0 || std::int64_t(y) + height + reach <= 0 ||
       std::int64_t(x) - reach >= FSurface->width() || std::int64_t(y) - reach >= FSurface->height())
     return;
@@ -150,6 +176,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
   if (!FSurface || !source || !source->FSurface) return;
   const QRect d = ToQRect(dest).normalized(), s = ToQRect(sourceRect).normalized();
   if (d.isEmpty() || s.isEmpty()) return;
+  Reserve(d.left(), d.top(), d.right() + 1LL, d.bottom() + 1LL);
   if (d.size() != s.size() || source == this) {
     // Stretching, or a copy within one surface: the toolkit resamples (nearest pixel) from a
     // stable copy of the source.

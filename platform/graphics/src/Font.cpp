@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 using namespace Scribolant;
@@ -14,10 +16,12 @@ using namespace Scribolant::Internal;
 const char* const Scribolant::DefaultFontName = "Sans Serif";
 
 namespace {
-// a * b / c rounded half away from zero.
-int MulDiv(int a, int b, int c) {
+// a * b / c rounded half away from zero, held to -limit..limit (b and c positive). Exact in a
+// double for every int a, b and c.
+int MulDiv(int a, int b, int c, int limit) {
   const double r = double(a) * b / c;
-  return int(r < 0 ? -std::floor(-r + 0.5) : std::floor(r + 0.5));
+  const double rounded = r < 0 ? -std::floor(-r + 0.5) : std::floor(r + 0.5);
+  return int(std::clamp(rounded, -double(limit), double(limit)));
 }
 constexpr int PixelsPerInch = 96;
 } // namespace
@@ -39,7 +43,8 @@ const std::shared_ptr<TFont::TShared>& TFont::DefaultShared() {
 }
 
 TFont::TFont()
-    : FName(DefaultFontName), FHeight(-MulDiv(8, PixelsPerInch, 72)), FShared(DefaultShared()) {}
+    : FName(DefaultFontName), FHeight(-MulDiv(8, PixelsPerInch, 72, MaxFontHeight)),
+      FShared(DefaultShared()) {}
 TFont::TFont(const TFont& other) = default;
 TFont& TFont::operator=(const TFont& other) = default;
 TFont::~TFont() = default;
@@ -51,17 +56,19 @@ void TFont::SetName(const std::string& name) {
 }
 
 void TFont::SetHeight(int height) {
+  height = std::clamp(height, -MaxFontHeight, MaxFontHeight);
   if (height == FHeight) return;
   FHeight = height;
   FShared = std::make_shared<TShared>();
 }
 
 int TFont::Size() const {
-  return -MulDiv(FHeight, 72, PixelsPerInch);
+  return -MulDiv(FHeight, 72, PixelsPerInch, INT_MAX);
 }
 
 void TFont::SetSize(int points) {
-  SetHeight(-MulDiv(points, PixelsPerInch, 72));
+  // Held to the largest height here, so that no size leaves the type on the way.
+  SetHeight(-MulDiv(points, PixelsPerInch, 72, MaxFontHeight));
 }
 
 void TFont::SetStyle(TFontStyles style) {
@@ -85,9 +92,10 @@ const QFont& TFont::QtFont() const {
     font->setPixelSize(100);
     const QFontMetricsF m(*font);
     const double cell = m.ascent() + m.descent();
-    font->setPixelSize(std::max(1, int(std::lround(FHeight * 100.0 / (cell > 0 ? cell : 100)))));
+    const double pixels = std::round(FHeight * 100.0 / (cell > 0 ? cell : 100));
+    font->setPixelSize(int(std::clamp(pixels, 1.0, double(MaxFontHeight))));
   } else {
-    font->setPixelSize(MulDiv(8, PixelsPerInch, 72));
+    font->setPixelSize(MulDiv(8, PixelsPerInch, 72, MaxFontHeight));
   }
   const QFontMetrics metrics(*font);
   shared.Ascent = metrics.ascent();

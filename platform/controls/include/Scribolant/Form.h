@@ -27,8 +27,9 @@ constexpr TModalResult mrCancel = 2;
 // appears each time it is shown.
 //
 // The window's Canvas draws straight onto the client area, above the background and under the
-// child controls: what is drawn shows at once and is forgotten when the window is shown again or
-// resized.
+// child controls: what is drawn shows at once and is forgotten when the window is shown again,
+// resized or hidden. The pixels kept for it cover only what was drawn, from the client area's
+// top-left corner; a window whose canvas is not drawn on keeps none.
 //
 // Keys: OnKeyDown receives the keys pressed while the window is active; with KeyPreview it gets
 // them before the control that has the focus, which then does not see a key that the handler set
@@ -61,6 +62,8 @@ public:
   int FrameHeight() const;
 
   TCanvas* Canvas() { return FCanvas.get(); }
+  // Platform side: the pixels kept for what was drawn on Canvas (1 x 1 while nothing is).
+  const QImage& DrawingLayer() const { return *FOverlay; }
 
   TNotifyEvent OnCreate() const { return FOnCreate; }
   void SetOnCreate(TNotifyEvent handler) { FOnCreate = std::move(handler); }
@@ -96,8 +99,12 @@ private:
   void Hidden();
   void PlaceOnScreen();
   void ResizeOverlay(int width, int height);
+  void GrowOverlay(const TRect& area);
+  void DropOverlay();
 
   std::unique_ptr<QImage> FOverlay;
+  int FOverlayLimitWidth = 0; // the client area that the drawing layer may grow to cover
+  int FOverlayLimitHeight = 0;
   std::unique_ptr<TCanvas> FCanvas;
   TPosition FPosition = poDesigned;
   TFormBorderStyle FBorderStyle = bsSizeable;

@@ -7,11 +7,11 @@
 // A number field with up and down arrows.
 //
 // Value is the text read as a whole number (an optional sign and digits); any other text, an
-// empty one too, reads as MinValue. Typing may leave numbers outside MinValue..MaxValue; when the
-// focus leaves the field such a number becomes the nearer limit, while an empty or unreadable
-// text stays as it is. The arrows, the Up and Down keys and the wheel step the value by Increment
-// within the range. Only digits, signs and decimal separators can be typed. OnChange runs after
-// every change of the text.
+// empty one too, and a number beyond int read as MinValue. Typing may leave numbers outside
+// MinValue..MaxValue (beyond int too); when the focus leaves the field such a number becomes the
+// nearer limit, while an empty or unreadable text stays as it is. The arrows, the Up and Down keys
+// and the wheel step the value by Increment within the range. Only digits, signs and decimal
+// separators can be typed. OnChange runs after every change of the text.
 class TSpinEdit : public TControl {
 public:
   explicit TSpinEdit(TComponent* owner);

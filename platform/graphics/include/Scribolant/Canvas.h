@@ -52,8 +52,12 @@ public:
   // The colour of one pixel, or -1 outside the surface.
   TColor Pixels(int x, int y);
 
-  // Platform side: the pixels this canvas draws on and whom to tell after each drawing.
-  void BindSurface(QImage* surface, std::function<void()> changed);
+  // Platform side: the pixels this canvas draws on and whom to tell after each drawing. A surface
+  // that grows on demand (a window's drawing layer) comes with `reserve`, told the area that a
+  // drawing is about to cover before the canvas looks at the surface; it may enlarge the surface
+  // then.
+  void BindSurface(QImage* surface, std::function<void()> changed,
+                   std::function<void(const TRect&)> reserve = {});
   bool HasSurface() const { return FSurface != nullptr; }
   // Finishes any pending toolkit painting, so that the surface's pixels can be read or written
   // directly. Every operation that touches pixels itself calls it.
@@ -62,11 +66,13 @@ public:
 private:
   QPainter* Painter();
   void Changed();
+  void Reserve(long long left, long long top, long long right, long long bottom);
 
   TPen FPen;
   TBrush FBrush;
   TFont FFont;
   QImage* FSurface = nullptr;
   std::function<void()> FChanged;
+  std::function<void(const TRect&)> FReserve;
   std::unique_ptr<QPainter> FPainter;
 };

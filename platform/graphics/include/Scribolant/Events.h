@@ -58,6 +58,13 @@ public:
   explicit operator bool() const { return FCode != nullptr; }
   void operator()(Args... args) const { (*FCode)(args...); }
   const void* Data() const { return FData; }
+  // The object whose `method` this handler calls, or none when it holds another callable.
+  template <class T> T* Target(void (T::*method)(Args...)) const {
+    if (!FCode || !FHasMethod) return nullptr;
+    std::array<unsigned char, 2 * sizeof(void*)> bytes{};
+    std::memcpy(bytes.data(), &method, sizeof(method));
+    return bytes == FMethod ? static_cast<T*>(const_cast<void*>(FData)) : nullptr;
+  }
 
   friend bool operator==(const TEvent& a, const TEvent& b) {
     if (!a.FCode || !b.FCode) return !a.FCode && !b.FCode;

@@ -34,7 +34,7 @@ constexpr TFontCharset DEFAULT_CHARSET = 1;
 
 // A font by name, height and style. Height is in pixels: a negative height is the character height
 // without internal leading, a positive one the full cell height. Size is in points at 96 pixels per
-// inch: Height = -round(Size * 96 / 72).
+// inch: Height = -round(Size * 96 / 72). Either is held to a height of MaxFontHeight pixels.
 class TFont {
 public:
   TFont();
@@ -86,4 +86,7 @@ private:
 namespace Scribolant {
 // The face that a new font gets: the toolkit's default sans-serif face.
 extern const char* const DefaultFontName;
+// The largest height of a font, in pixels, either sign; a larger one, or a size that gives one,
+// is held to it. The toolkit's metrics break down from a little beyond twice this height.
+constexpr int MaxFontHeight = 8192;
 } // namespace Scribolant

@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 
 struct TPoint {
   int X = 0;
@@ -27,3 +28,10 @@ inline TRect Rect(int left, int top, int right, int bottom) {
 bool InflateRect(TRect& rect, int dx, int dy);
 // left <= X < right and top <= Y < bottom.
 bool PtInRect(const TRect& rect, const TPoint& point);
+
+namespace Scribolant {
+// The value held to the range of int: sums of coordinates are made in long long and held so.
+constexpr int ClampToInt(long long v) {
+  return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : int(v);
+}
+} // namespace Scribolant
