@@ -75,7 +75,7 @@ TForm::TForm(TComponent* owner)
       FCanvas(std::make_unique<TCanvas>()) {
   FOverlay->fill(Qt::transparent);
   QWidget* w = Handle();
-  FCanvas->BindSurface(FOverlay.get(), [w] { w->update(); });
+  FCanvas->BindSurface(FOverlay.get(), [w](const TRect&) { w->update(); });
   SetColor(clBtnFace);
   TControl::SetBounds(0, 0, 320 - FrameWidth(), 240 - FrameHeight());
 }
@@ -135,7 +135,7 @@ void TForm::ResizeOverlay(int width, int height) {
   *FOverlay = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
   FOverlay->fill(Qt::transparent);
   QWidget* w = Handle();
-  FCanvas->BindSurface(FOverlay.get(), [w] {
+  FCanvas->BindSurface(FOverlay.get(), [w](const TRect&) {
     if (w) w->update();
   });
 }

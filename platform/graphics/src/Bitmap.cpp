@@ -66,8 +66,8 @@ int TBitmap::Height() const {
 }
 
 void TBitmap::Rebind() {
-  FCanvas->BindSurface(FImage->isNull() ? nullptr : FImage.get(), [this] {
-    if (OnChange) OnChange();
+  FCanvas->BindSurface(FImage->isNull() ? nullptr : FImage.get(), [this](const TRect& area) {
+    if (OnChange) OnChange(area);
   });
 }
 
@@ -87,7 +87,7 @@ void TBitmap::SetSize(int width, int height) {
   FWidth = width;
   FHeight = height;
   Rebind();
-  if (OnChange) OnChange();
+  if (OnChange) OnChange(Rect(0, 0, Width(), Height()));
 }
 
 void TBitmap::LoadFromFile(const std::string& path) {
@@ -108,7 +108,7 @@ void TBitmap::LoadFromFile(const std::string& path) {
   FWidth = FImage->width();
   FHeight = FImage->height();
   Rebind();
-  if (OnChange) OnChange();
+  if (OnChange) OnChange(Rect(0, 0, Width(), Height()));
 }
 
 const QImage& TBitmap::Image() {

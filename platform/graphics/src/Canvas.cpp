@@ -49,7 +49,7 @@ TCanvas::~TCanvas() {
   Flush();
 }
 
-void TCanvas::BindSurface(QImage* surface, std::function<void()> changed) {
+void TCanvas::BindSurface(QImage* surface, std::function<void(const TRect&)> changed) {
   Flush();
   FSurface = surface;
   FChanged = std::move(changed);
@@ -70,8 +70,18 @@ QPainter* TCanvas::Painter() {
   return FPainter.get();
 }
 
+void TCanvas::Changed(long long left, long long top, long long right, long long bottom) {
+  if (!FChanged || !FSurface) return;
+  left = std::max(left, 0LL);
+  top = std::max(top, 0LL);
+  right = std::min(right, static_cast<long long>(FSurface->width()));
+  bottom = std::min(bottom, static_cast<long long>(FSurface->height()));
+  if (left >= right || top >= bottom) return;
+  FChanged(Rect(int(left), int(top), int(right), int(bottom)));
+}
+
 void TCanvas::Changed() {
-  if (FChanged) FChanged();
+  if (FSurface) Changed(0, 0, FSurface->width(), FSurface->height());
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
@@ -98,7 +108,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
       CombineBand(image, QRect(left + pw, top + pw, w - 2 * pw, h - 2 * pw), mode,
                   ToQRgb(FBrush.Color()));
   }
-  Changed();
+  Changed(left, top, right, bottom);
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
@@ -114,7 +124,8 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
         CombineBand(*FSurface, QRect(x, y, laid->Width, FFont.LineHeight()), pmCopy,
                     ToQRgb(FBrush.Color()));
       BlendGlyphs(*FSurface, x, y + FFont.Ascent(), *laid, ToQRgb(FFont.Color()));
-      Changed();
+      const long long h = FFont.LineHeight();
+      Changed(x - h, y - h / 2, x + laid->Width + h, y + h + h / 2); // room for overhanging ink
       return;
     }
   }
@@ -126,7 +137,10 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     p->fillRect(QRect(x, y, m.horizontalAdvance(s), m.height()), ToQColor(FBrush.Color()));
   p->setPen(ToQColor(FFont.Color()));
   p->drawText(QPoint(x, y + m.ascent()), s);
-  Changed();
+  // The ink may overhang the text's box: a line height sideways, half of one up and down. No
+  // character is wider than the widest.
+  const long long h = m.height();
+  Changed(x - h, y - h / 2, x + static_cast<long long>(s.size()) * m.maxWidth() + h, y + h + h / 2);
 }
 
 int TCanvas::TextWidth(const std::string& text) {
@@ -156,7 +170,8 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
     p->setCompositionMode(QPainter::CompositionMode_Source);
     p->drawImage(d, from, source == this ? from.rect() : s);
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    Changed();
+    Changed(d.left(), d.top(), d.left() + static_cast<long long>(d.width()),
+            d.top() + static_cast<long long>(d.height()));
     return;
   }
   // Same size: a plain block copy of the rows, clipped to both surfaces.
@@ -177,7 +192,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
     // Whole rows on both sides: one copy.
     std::memcpy(toBits + toStride * dr.top(), fromBits + fromStride * sr.top(),
                 std::size_t(toStride) * std::size_t(dr.height()));
-    Changed();
+    Changed(dr.left(), dr.top(), dr.right() + 1, dr.bottom() + 1);
     return;
   }
   for (int row = 0; row < dr.height(); ++row) {
@@ -191,7 +206,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
         dst[i] = src[i] | 0xFF000000u;
     }
   }
-  Changed();
+  Changed(dr.left(), dr.top(), dr.right() + 1, dr.bottom() + 1);
 }
 
 void TCanvas::Draw(int x, int y, TBitmap* bitmap) {

@@ -52,8 +52,10 @@ public:
   // The colour of one pixel, or -1 outside the surface.
   TColor Pixels(int x, int y);
 
-  // Platform side: the pixels this canvas draws on and whom to tell after each drawing.
-  void BindSurface(QImage* surface, std::function<void()> changed);
+  // Platform side: the pixels this canvas draws on, and whom to tell after each drawing which
+  // rectangle of them it may have changed (within the surface, never empty; a drawing that lies
+  // wholly outside tells no one).
+  void BindSurface(QImage* surface, std::function<void(const TRect&)> changed);
   bool HasSurface() const { return FSurface != nullptr; }
   // Finishes any pending toolkit painting, so that the surface's pixels can be read or written
   // directly. Every operation that touches pixels itself calls it.
@@ -61,12 +63,15 @@ public:
 
 private:
   QPainter* Painter();
+  // Columns left..right-1 and rows top..bottom-1 may have changed; clipped to the surface here.
+  void Changed(long long left, long long top, long long right, long long bottom);
+  // The whole surface may have changed.
   void Changed();
 
   TPen FPen;
   TBrush FBrush;
   TFont FFont;
   QImage* FSurface = nullptr;
-  std::function<void()> FChanged;
+  std::function<void(const TRect&)> FChanged;
   std::unique_ptr<QPainter> FPainter;
 };
