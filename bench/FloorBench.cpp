@@ -74,7 +74,8 @@ namespace {
 struct TMask {
   int Width = 0, Height = 0;              // of the blended area
   QPoint Offset;                          // of the blended area from the caption's top-left corner
-  std::vector<std::uint8_t> Coverage;     // (Width + 1) x (Height + 1)
+  int Stride = 0;                         // of the coverage rows
+  std::vector<std::uint8_t> Coverage;     // Stride x (Height + 2)
   std::vector<std::pair<int, int>> Spans; // per row of the area: the columns any ink covers
 };
 
@@ -93,8 +94,10 @@ TMask MakeMask(const QFont& font, const QString& text) {
   mask.Width = ink.width() + 1;
   mask.Height = ink.height() + 1;
   mask.Offset = QPoint(ink.left(), m.ascent() + ink.top());
-  const int stride = mask.Width + 1;
-  mask.Coverage.assign(std::size_t(stride) * std::size_t(mask.Height + 1), 0);
+  // Zeros past the right edge and one row more at the bottom: whole groups of 16 coverages can be
+  // read from any column of the area.
+  const int stride = mask.Stride = mask.Width + 1 + 16;
+  mask.Coverage.assign(std::size_t(stride) * std::size_t(mask.Height + 2), 0);
   for (int y = 0; y < layer.height(); ++y) {
     const QRgb* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
     for (int x = 0; x < layer.width(); ++x)
@@ -127,11 +130,14 @@ inline bool Bare(const std::uint8_t* shadow, const std::uint8_t* text) {
 using TRowBlend = void (*)(QRgb* dst, const std::uint8_t* shadow, const std::uint8_t* text, int n,
                            QRgb shadowColor, QRgb textColor);
 
+// d * (255 - m) + c * m, divided by 255 rounding half down: exact as floor((x + 127) / 255)
+// = (x + 127) * 0x8081 >> 23 for every x below 65536, which the vector kernels compute on 16-bit
+// lanes. A pixel's blue and red, and its green and alpha, share one 32-bit lane each.
 inline QRgb Mix(QRgb d, QRgb c, unsigned m) {
   QRgb out = 0;
   for (int shift = 0; shift < 32; shift += 8) {
-    const unsigned t = ((d >> shift) & 255) * (255 - m) + ((c >> shift) & 255) * m + 128;
-    out |= ((t + (t >> 8)) >> 8) << shift;
+    const unsigned t = ((d >> shift) & 255) * (255 - m) + ((c >> shift) & 255) * m + 127;
+    out |= ((t * 0x8081u) >> 23) << shift;
   }
   return out;
 }
@@ -143,29 +149,39 @@ void BlendRowScalar(QRgb* dst, const std::uint8_t* shadow, const std::uint8_t* t
 }
 
 #ifdef BENCH_X86
-// The same formula on 16-bit lanes: d * (255 - m) + c * m + 128 stays below 65536.
-inline __m128i Blend128(__m128i d, __m128i c16, __m128i m) {
-  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
-  auto mix = [&](__m128i d16, __m128i m16) {
-    __m128i t = _mm_add_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(full, m16)), _mm_mullo_epi16(c16, m16)),
-        half);
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+// One colour's channels as the kernels hold them: blue and red in one pair of 16-bit lanes,
+// green and alpha in the other.
+struct TSplit {
+  std::uint32_t BlueRed, GreenAlpha;
+};
+inline TSplit Split(QRgb c) {
+  return {c & 0x00FF00FFu, (c >> 8) & 0x00FF00FFu};
+}
+
+// m: each pixel's coverage in both of its 16-bit lanes.
+inline __m128i Blend128(__m128i d, __m128i br, __m128i ga, __m128i m) {
+  const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), m), round = _mm_set1_epi16(127),
+                magic = _mm_set1_epi16(short(0x8081));
+  auto mix = [&](__m128i x, __m128i c) {
+    const __m128i t =
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, inv), _mm_mullo_epi16(c, m)), round);
+    return _mm_srli_epi16(_mm_mulhi_epu16(t, magic), 7);
   };
-  return _mm_packus_epi16(mix(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(m, zero)),
-                          mix(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(m, zero)));
+  const __m128i low = mix(_mm_and_si128(d, _mm_set1_epi32(0x00FF00FF)), br);
+  const __m128i high = mix(_mm_srli_epi16(d, 8), ga);
+  return _mm_or_si128(low, _mm_slli_epi16(high, 8));
 }
 
 void BlendRowSse2(QRgb* dst, const std::uint8_t* shadow, const std::uint8_t* text, int n, QRgb sc,
                   QRgb tc) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(sc)), zero);
-  const __m128i t16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(tc)), zero);
-  auto spread = [](const std::uint8_t* m) { // four coverages, each to the four bytes of a pixel
+  const TSplit s = Split(sc), t = Split(tc);
+  const __m128i sbr = _mm_set1_epi32(int(s.BlueRed)), sga = _mm_set1_epi32(int(s.GreenAlpha));
+  const __m128i tbr = _mm_set1_epi32(int(t.BlueRed)), tga = _mm_set1_epi32(int(t.GreenAlpha));
+  auto spread = [](const std::uint8_t* m) { // four coverages, each to both lanes of its pixel
     std::int32_t four;
     std::memcpy(&four, m, 4);
-    const __m128i v = _mm_cvtsi32_si128(four);
-    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(v, v), _mm_unpacklo_epi8(v, v));
+    const __m128i v = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), _mm_setzero_si128());
+    return _mm_unpacklo_epi16(v, v);
   };
   int i = 0;
   for (; i + 4 <= n; i += 4) {
@@ -174,38 +190,39 @@ void BlendRowSse2(QRgb* dst, const std::uint8_t* shadow, const std::uint8_t* tex
       continue;
     }
     __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-    d = Blend128(d, s16, spread(shadow + i));
-    d = Blend128(d, t16, spread(text + i));
+    d = Blend128(d, sbr, sga, spread(shadow + i));
+    d = Blend128(d, tbr, tga, spread(text + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), d);
   }
   BlendRowScalar(dst + i, shadow + i, text + i, n - i, sc, tc);
 }
 
-__attribute__((target("avx2"))) inline __m256i Blend256(__m256i d, __m256i c16, __m256i m) {
-  const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255),
-                half = _mm256_set1_epi16(128);
-  const __m256i dl = _mm256_unpacklo_epi8(d, zero), dh = _mm256_unpackhi_epi8(d, zero);
-  const __m256i ml = _mm256_unpacklo_epi8(m, zero), mh = _mm256_unpackhi_epi8(m, zero);
-  __m256i tl = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(dl, _mm256_sub_epi16(full, ml)),
-                                                 _mm256_mullo_epi16(c16, ml)),
-                                half);
-  __m256i th = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(dh, _mm256_sub_epi16(full, mh)),
-                                                 _mm256_mullo_epi16(c16, mh)),
-                                half);
-  tl = _mm256_srli_epi16(_mm256_add_epi16(tl, _mm256_srli_epi16(tl, 8)), 8);
-  th = _mm256_srli_epi16(_mm256_add_epi16(th, _mm256_srli_epi16(th, 8)), 8);
-  return _mm256_packus_epi16(tl, th);
+__attribute__((target("avx2"))) inline __m256i Mix256(__m256i x, __m256i c, __m256i m) {
+  // 255 x + m (c - x) + 127, computed modulo 65536: the sum lies within 0..65535.
+  const __m256i t =
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_sub_epi16(_mm256_slli_epi16(x, 8), x),
+                                        _mm256_mullo_epi16(m, _mm256_sub_epi16(c, x))),
+                       _mm256_set1_epi16(127));
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(t, _mm256_set1_epi16(short(0x8081))), 7);
+}
+
+__attribute__((target("avx2"))) inline __m256i Blend256(__m256i d, __m256i br, __m256i ga,
+                                                        __m256i m) {
+  const __m256i rl = Mix256(_mm256_and_si256(d, _mm256_set1_epi32(0x00FF00FF)), br, m);
+  const __m256i rh = Mix256(_mm256_srli_epi16(d, 8), ga, m);
+  return _mm256_or_si256(rl, _mm256_slli_epi16(rh, 8));
 }
 
 __attribute__((target("avx2"))) void BlendRowAvx2(QRgb* dst, const std::uint8_t* shadow,
                                                   const std::uint8_t* text, int n, QRgb sc,
                                                   QRgb tc) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i s16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(sc)), zero);
-  const __m256i t16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(tc)), zero);
-  // Eight coverages to the four bytes of their pixels: bytes 0-3 in the low half, 4-7 in the high.
-  const __m256i pattern = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4,
-                                           4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+  const TSplit s = Split(sc), t = Split(tc);
+  const __m256i sbr = _mm256_set1_epi32(int(s.BlueRed)), sga = _mm256_set1_epi32(int(s.GreenAlpha));
+  const __m256i tbr = _mm256_set1_epi32(int(t.BlueRed)), tga = _mm256_set1_epi32(int(t.GreenAlpha));
+  // Eight coverages to both 16-bit lanes of their pixels: 0-3 in the low half, 4-7 in the high.
+  constexpr char Z = char(0x80); // a zero byte
+  const __m256i pattern = _mm256_setr_epi8(0, Z, 0, Z, 1, Z, 1, Z, 2, Z, 2, Z, 3, Z, 3, Z, 4, Z, 4,
+                                           Z, 5, Z, 5, Z, 6, Z, 6, Z, 7, Z, 7, Z);
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     if (Bare(shadow + i, text + i)) continue;
@@ -216,40 +233,39 @@ __attribute__((target("avx2"))) void BlendRowAvx2(QRgb* dst, const std::uint8_t*
         _mm256_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + i))),
         pattern);
     __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-    d = Blend256(Blend256(d, s16, ms), t16, mt);
+    d = Blend256(Blend256(d, sbr, sga, ms), tbr, tga, mt);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), d);
   }
   BlendRowScalar(dst + i, shadow + i, text + i, n - i, sc, tc);
 }
 
-__attribute__((target("avx512f,avx512bw"))) inline __m512i Blend512(__m512i d, __m512i c16,
-                                                                    __m512i m) {
-  const __m512i zero = _mm512_setzero_si512(), full = _mm512_set1_epi16(255),
-                half = _mm512_set1_epi16(128);
-  const __m512i dl = _mm512_unpacklo_epi8(d, zero), dh = _mm512_unpackhi_epi8(d, zero);
-  const __m512i ml = _mm512_unpacklo_epi8(m, zero), mh = _mm512_unpackhi_epi8(m, zero);
-  __m512i tl = _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(dl, _mm512_sub_epi16(full, ml)),
-                                                 _mm512_mullo_epi16(c16, ml)),
-                                half);
-  __m512i th = _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(dh, _mm512_sub_epi16(full, mh)),
-                                                 _mm512_mullo_epi16(c16, mh)),
-                                half);
-  tl = _mm512_srli_epi16(_mm512_add_epi16(tl, _mm512_srli_epi16(tl, 8)), 8);
-  th = _mm512_srli_epi16(_mm512_add_epi16(th, _mm512_srli_epi16(th, 8)), 8);
-  return _mm512_packus_epi16(tl, th);
+__attribute__((target("avx512f,avx512bw"))) inline __m512i Blend512(__m512i d, __m512i br,
+                                                                    __m512i ga, __m512i m) {
+  const __m512i inv = _mm512_sub_epi16(_mm512_set1_epi16(255), m), round = _mm512_set1_epi16(127),
+                magic = _mm512_set1_epi16(short(0x8081));
+  const __m512i lo = _mm512_and_si512(d, _mm512_set1_epi32(0x00FF00FF));
+  const __m512i hi = _mm512_srli_epi16(d, 8);
+  const __m512i tl = _mm512_add_epi16(
+      _mm512_add_epi16(_mm512_mullo_epi16(lo, inv), _mm512_mullo_epi16(br, m)), round);
+  const __m512i th = _mm512_add_epi16(
+      _mm512_add_epi16(_mm512_mullo_epi16(hi, inv), _mm512_mullo_epi16(ga, m)), round);
+  const __m512i rl = _mm512_srli_epi16(_mm512_mulhi_epu16(tl, magic), 7);
+  const __m512i rh = _mm512_srli_epi16(_mm512_mulhi_epu16(th, magic), 7);
+  return _mm512_or_si512(rl, _mm512_slli_epi16(rh, 8));
 }
 
 __attribute__((target("avx512f,avx512bw"))) void BlendRowAvx512(QRgb* dst,
                                                                 const std::uint8_t* shadow,
                                                                 const std::uint8_t* text, int n,
                                                                 QRgb sc, QRgb tc) {
-  const __m512i zero = _mm512_setzero_si512();
-  const __m512i s16 = _mm512_unpacklo_epi8(_mm512_set1_epi32(int(sc)), zero);
-  const __m512i t16 = _mm512_unpacklo_epi8(_mm512_set1_epi32(int(tc)), zero);
-  // Sixteen coverages, broadcast to each 128-bit lane; lane k takes coverages 4k..4k+3.
+  const TSplit s = Split(sc), t = Split(tc);
+  const __m512i sbr = _mm512_set1_epi32(int(s.BlueRed)), sga = _mm512_set1_epi32(int(s.GreenAlpha));
+  const __m512i tbr = _mm512_set1_epi32(int(t.BlueRed)), tga = _mm512_set1_epi32(int(t.GreenAlpha));
+  // Sixteen coverages, broadcast to each 128-bit lane; lane k spreads coverages 4k..4k+3 to both
+  // 16-bit lanes of their pixels.
   alignas(64) std::int8_t bytes[64];
   for (int k = 0; k < 64; ++k)
-    bytes[k] = std::int8_t(k / 4);
+    bytes[k] = k % 2 ? std::int8_t(-128) : std::int8_t(k / 4);
   const __m512i pattern = _mm512_load_si512(bytes);
   int i = 0;
   for (; i + 16 <= n; i += 16) {
@@ -263,7 +279,7 @@ __attribute__((target("avx512f,avx512bw"))) void BlendRowAvx512(QRgb* dst,
                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i))),
         pattern);
     __m512i d = _mm512_loadu_si512(dst + i);
-    d = Blend512(Blend512(d, s16, ms), t16, mt);
+    d = Blend512(Blend512(d, sbr, sga, ms), tbr, tga, mt);
     _mm512_storeu_si512(dst + i, d);
   }
   BlendRowScalar(dst + i, shadow + i, text + i, n - i, sc, tc);
@@ -271,23 +287,22 @@ __attribute__((target("avx512f,avx512bw"))) void BlendRowAvx512(QRgb* dst,
 #endif
 
 // The widest the processor has, chosen when the program runs.
-TRowBlend ChooseBlend(std::string* name) {
+struct TKernel {
+  const char* Name;
+  TRowBlend Blend;
+};
+
+// The kernels this processor can run, the widest last; chosen when the program runs.
+std::vector<TKernel> Kernels() {
+  std::vector<TKernel> kernels{{"scalar", BlendRowScalar}};
 #ifdef BENCH_X86
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512f")) {
-    *name = "avx512bw";
-    return BlendRowAvx512;
-  }
-  if (__builtin_cpu_supports("avx2")) {
-    *name = "avx2";
-    return BlendRowAvx2;
-  }
-  *name = "sse2";
-  return BlendRowSse2;
-#else
-  *name = "scalar";
-  return BlendRowScalar;
+  kernels.push_back({"sse2", BlendRowSse2});
+  if (__builtin_cpu_supports("avx2")) kernels.push_back({"avx2", BlendRowAvx2});
+  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512f"))
+    kernels.push_back({"avx512bw", BlendRowAvx512});
 #endif
+  return kernels;
 }
 
 struct TBlendScene {
@@ -307,7 +322,7 @@ struct TBlendScene {
       const int i0 = std::max(0, -o.x()), i1 = std::min(mask->Width, w - o.x());
       const int j0 = std::max(0, -o.y()), j1 = std::min(mask->Height, h - o.y());
       if (i0 >= i1) continue;
-      const std::size_t ms = std::size_t(mask->Width) + 1;
+      const std::size_t ms = std::size_t(mask->Stride);
       for (int j = j0; j < j1; ++j) {
         const auto [first, last] = mask->Spans[std::size_t(j)];
         const int from = std::max(i0, first), to = std::min(i1, last);
@@ -315,7 +330,10 @@ struct TBlendScene {
         const std::uint8_t* shadowRow =
             mask->Coverage.data() + std::size_t(j) * ms + std::size_t(from);
         QRgb* dst = reinterpret_cast<QRgb*>(bits + stride * (o.y() + j)) + o.x() + from;
-        blend(dst, shadowRow, shadowRow + ms + 1, to - from, sc, tc);
+        // Pixels of no coverage stay as they are: a run rounded up to whole groups of 16
+        // (the widest kernel's) blends the same, where the picture has the pixels.
+        const int run = to - from, whole = (run + 15) & ~15;
+        blend(dst, shadowRow, shadowRow + ms + 1, from + whole <= w - o.x() ? whole : run, sc, tc);
       }
     }
   }
@@ -347,14 +365,17 @@ TCase BlendFloor(QSize picture, const std::vector<Caption>& captions, std::strin
   }
   for (std::size_t i = captions.size(); i-- > 0;)
     s->Placed.emplace_back(captions[i].At, &s->Masks[of[i]]);
-  s->Blend = ChooseBlend(simd);
-  // The vector kernels must give the plain formula's pixels.
+  // Every kernel the processor has must give the plain formula's pixels; the widest is timed.
   s->Draw(BlendRowScalar);
   const QImage plain = s->Target.copy();
-  s->Draw(s->Blend);
-  if (s->Target != plain) {
-    std::fprintf(stderr, "the %s blend differs from the plain one\n", simd->c_str());
-    std::abort();
+  for (const TKernel& k : Kernels()) {
+    s->Draw(k.Blend);
+    if (s->Target != plain) {
+      std::fprintf(stderr, "the %s blend differs from the plain one\n", k.Name);
+      std::abort();
+    }
+    s->Blend = k.Blend;
+    *simd = k.Name;
   }
   return {"Floor_Blend", [s] { s->Draw(s->Blend); }};
 }
