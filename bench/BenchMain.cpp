@@ -9,7 +9,9 @@
 #include "Cases.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPixmapCache>
+#include <QRegion>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,6 +21,38 @@ using namespace bench;
 namespace {
 std::string Size(QSize s) {
   return std::to_string(s.width()) + "x" + std::to_string(s.height());
+}
+
+// How far each case's picture is from RedrawAll's (which is Qt's, text for text): the pixels
+// that differ, per caption, leaving out the selected caption's handles (the peers draw none).
+void Compare(std::vector<TCase>& cases, const std::vector<Caption>& captions, TCounters& counters) {
+  const QFontMetrics m(CaptionFont());
+  const QRect box(
+      captions[0].At,
+      QSize(m.horizontalAdvance(QString::fromLatin1(captions[0].Text.c_str())), m.height()));
+  const QPoint corners[4] = {box.topLeft(), box.bottomRight() + QPoint(1, 1),
+                             QPoint(box.right() + 1, box.top()),
+                             QPoint(box.left(), box.bottom() + 1)};
+  QRegion handles;
+  for (const QPoint& c : corners)
+    handles += QRect(c.x() - HandleHalf, c.y() - HandleHalf, 2 * HandleHalf, 2 * HandleHalf);
+  QImage reference;
+  for (TCase& c : cases) {
+    if (!c.Output) continue;
+    c.Step();
+    const QImage& out = c.Output();
+    if (reference.isNull()) { // RedrawAll comes first
+      reference = out.copy();
+      continue;
+    }
+    double differing = 0;
+    for (int y = 0; y < out.height(); ++y)
+      for (int x = 0; x < out.width(); ++x)
+        if ((out.pixel(x, y) & 0xFFFFFF) != (reference.pixel(x, y) & 0xFFFFFF) &&
+            !handles.contains(QPoint(x, y)))
+          ++differing;
+    counters["differing_pixels_per_caption/" + c.Name] = differing / double(captions.size());
+  }
 }
 
 std::vector<TGroup> Groups(bool smoke, double maxImageBytes, std::string* simd) {
@@ -46,6 +80,7 @@ std::vector<TGroup> Groups(bool smoke, double maxImageBytes, std::string* simd) 
                cases.push_back(StaticTextPeer(picture, captions));
                if (auto images = ImagePerCaptionPeer(picture, captions, maxImageBytes, &counters))
                  cases.push_back(std::move(*images));
+               if (n >= 1 && n <= 10000) Compare(cases, captions, counters);
                return cases;
              }});
       }

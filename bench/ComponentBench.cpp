@@ -142,7 +142,9 @@ TCase RedrawAll(QSize picture, const std::vector<Caption>& captions, TCounters* 
     if (before >= 0)
       (*counters)["fallback_share"] = (TextFallbacks() - before) / (2.0 * double(captions.size()));
   }
-  return {"RedrawAll", [stage] { stage->Component.RedrawAll(); }};
+  TCase c{"RedrawAll", [stage] { stage->Component.RedrawAll(); }};
+  c.Output = [stage]() -> const QImage& { return stage->Image.Picture()->Bitmap()->Pixels(); };
+  return c;
 }
 
 TCase DragStepMove(int captions) {

@@ -48,7 +48,7 @@ TCase NaiveRepaintFloor(QSize picture, const std::vector<Caption>& captions) {
       s->Handles[i] = QRect(corners[i].x() - HandleHalf, corners[i].y() - HandleHalf,
                             2 * HandleHalf, 2 * HandleHalf);
   }
-  return {"Floor_Naive", [s] {
+  TCase c{"Floor_Naive", [s] {
             QPainter p(&s->Target);
             p.drawImage(0, 0, s->Snapshot);
             p.setFont(s->Font);
@@ -65,6 +65,8 @@ TCase NaiveRepaintFloor(QSize picture, const std::vector<Caption>& captions) {
                 p.fillRect(r, HandleColor);
             }
           }};
+  c.Output = [s]() -> const QImage& { return s->Target; };
+  return c;
 }
 
 namespace {
@@ -377,7 +379,9 @@ TCase BlendFloor(QSize picture, const std::vector<Caption>& captions, std::strin
     s->Blend = k.Blend;
     *simd = k.Name;
   }
-  return {"Floor_Blend", [s] { s->Draw(s->Blend); }};
+  TCase c{"Floor_Blend", [s] { s->Draw(s->Blend); }};
+  c.Output = [s]() -> const QImage& { return s->Target; };
+  return c;
 }
 
 // One drag step as the toolkit would do it at best: the previous outline erased and the next one

@@ -2,6 +2,7 @@
 // An interleaved benchmark: the cases of a group (the project, its floors and peers on one scene)
 // run round by round, each round timing every case once in turn, so that load on the machine
 // falls on all of them alike. The ratios are then taken round by round and their median reported.
+#include <QImage>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +20,8 @@ struct TCase {
   std::function<void()> Step;
   // When set, run before each operation without being timed.
   std::function<void()> Prepare;
+  // When set, the picture the operation draws.
+  std::function<const QImage&()> Output;
 };
 
 // What a group's cases are built from.

@@ -62,10 +62,12 @@ TCase GraphicsScenePeer(QSize picture, const std::vector<Caption>& captions, boo
     }
   }
   s->Target = QImage(picture, QImage::Format_RGB32);
-  return {cached ? "Peer_SceneCached" : "Peer_Scene", [s] {
+  TCase c{cached ? "Peer_SceneCached" : "Peer_Scene", [s] {
             QPainter p(&s->Target);
             s->Scene.render(&p, s->Area, s->Area);
           }};
+  c.Output = [s]() -> const QImage& { return s->Target; };
+  return c;
 }
 
 // Each distinct text as a QStaticText (laid out once, aggressively cached), drawn twice per
@@ -91,7 +93,7 @@ TCase StaticTextPeer(QSize picture, const std::vector<Caption>& captions) {
   }
   for (std::size_t i = captions.size(); i-- > 0;)
     s->Placed.emplace_back(captions[i].At, d.Of[i]);
-  return {"Peer_StaticText", [s] {
+  TCase c{"Peer_StaticText", [s] {
             QPainter p(&s->Target);
             p.drawImage(0, 0, s->Snapshot);
             p.setFont(s->Font);
@@ -102,6 +104,8 @@ TCase StaticTextPeer(QSize picture, const std::vector<Caption>& captions) {
               p.drawStaticText(at, s->Texts[text]);
             }
           }};
+  c.Output = [s]() -> const QImage& { return s->Target; };
+  return c;
 }
 
 // Each distinct text pre-rendered once into a premultiplied ARGB layer, shadow and text
@@ -145,12 +149,14 @@ std::optional<TCase> ImagePerCaptionPeer(QSize picture, const std::vector<Captio
   }
   for (std::size_t i = captions.size(); i-- > 0;)
     s->Placed.emplace_back(captions[i].At, d.Of[i]);
-  return TCase{"Peer_Images", [s] {
-                 QPainter p(&s->Target);
-                 p.drawImage(0, 0, s->Snapshot);
-                 for (const auto& [at, layer] : s->Placed)
-                   p.drawImage(at + s->Offsets[layer], s->Layers[layer]);
-               }};
+  TCase c{"Peer_Images", [s] {
+            QPainter p(&s->Target);
+            p.drawImage(0, 0, s->Snapshot);
+            for (const auto& [at, layer] : s->Placed)
+              p.drawImage(at + s->Offsets[layer], s->Layers[layer]);
+          }};
+  c.Output = [s]() -> const QImage& { return s->Target; };
+  return c;
 }
 
 } // namespace bench

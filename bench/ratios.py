@@ -58,6 +58,10 @@ def rows_for(run, picture, texts):
     row("RedrawAll / blend floor", "RedrawAll", "Floor_Blend")
     row("RedrawAll / naive QPainter floor", "RedrawAll", "Floor_Naive")
     row("image peer / blend floor", "Peer_Images", "Floor_Blend")
+    for label, case in [("image peer", "Peer_Images"), ("cached scene", "Peer_SceneCached")]:
+        rows.append((f"{label}: px unlike Qt's / caption",
+                     [run.counter(repaint(picture, texts, n), "differing_pixels_per_caption/" + case)
+                      for n in COUNTS]))
     return rows
 
 
@@ -92,12 +96,12 @@ def main():
                 for label, values in rows:
                     print(f"| {label} | " + " | ".join(fmt(v, 0) for v in values) + " |")
             else:
-                print(f"Repaint, {picture}, {texts} texts".ljust(38) + header)
+                print(f"Repaint, {picture}, {texts} texts".ljust(42) + header)
                 for label, values in rows:
-                    print(f"  {label:<38}" + "".join(f"   {fmt(v)}" for v in values))
+                    print(f"  {label:<40}" + "".join(f"   {fmt(v)}" for v in values))
                 share = fallbacks(run, picture, texts)
                 if any(s is not None for s in share):
-                    print(f"  {'text draws by drawText (share)':<38}" +
+                    print(f"  {'text draws by drawText (share)':<40}" +
                           "".join(f"   {fmt(v)}" for v in share))
                 print()
 
