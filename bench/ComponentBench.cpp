@@ -1,19 +1,23 @@
-// The component's own figures, on the same scene as the floors and the peer.
-#include "Scene.h"
+// The project's own cases, on the same scene as the floors and the peers, and the copies that
+// show whether two pictures' pixels lie where block copies between them are slow.
+#include "Cases.h"
 
 #include "LaidOutText.h"
 #include <Scribolant/Scribolant.h>
 
-#include <benchmark/benchmark.h>
-#include <fstream>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QWidget>
+#include <QWindow>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <malloc.h>
-#include <unistd.h>
 
-using namespace Scribolant::Internal;
+namespace bench {
 
 namespace {
-using namespace bench;
-
 // The component with its mouse logic and its state reachable, as the image's hooks call it.
 class TBenchScribolant : public TMyScribolant {
 public:
@@ -27,15 +31,25 @@ public:
   using TMyScribolant::Shapes;
 };
 
-// The demo's set-up: a 300 x 225 picture, the caption font "Arial" -27 in yellow, shadows on,
-// the select tool; N captions placed, the first one selected and the picture repainted.
+// Copies an image of the surface format into a bitmap's own pixels (keeping their allocation).
+void Fill(TBitmap& bitmap, const QImage& image) {
+  bitmap.SetSize(image.width(), image.height());
+  QImage& pixels = bitmap.Pixels();
+  for (int y = 0; y < image.height(); ++y)
+    std::memcpy(pixels.scanLine(y), image.constScanLine(y), std::size_t(image.width()) * 4);
+}
+
+// The demo's set-up on a picture of the given size: the caption font "Arial" -27 in yellow,
+// shadows on, the tool given; the captions placed, the first one selected and the picture
+// repainted.
 class TStage {
 public:
-  explicit TStage(int n, TDrawTool tool = SpSelecting) : Image(nullptr), Component(nullptr) {
-    Image.SetBounds(0, 0, PictureWidth, PictureHeight);
+  explicit TStage(QSize picture, const std::vector<Caption>& captions = {},
+                  TDrawTool tool = SpSelecting)
+      : Image(nullptr), Component(nullptr) {
+    Image.SetBounds(0, 0, picture.width(), picture.height());
     auto bitmap = std::make_unique<TBitmap>();
-    bitmap->SetSize(PictureWidth, PictureHeight);
-    bitmap->Pixels() = Picture();
+    Fill(*bitmap, Picture(picture));
     Image.Picture()->SetGraphic(std::move(bitmap));
     TFont font;
     font.SetName("Arial");
@@ -46,9 +60,13 @@ public:
     Component.SetShapeTool(tool);
     Component.SetAComponent(&Image);
     Component.SetShadow(true);
-    for (const Caption& c : Captions(n))
+    Place(captions);
+  }
+
+  void Place(const std::vector<Caption>& captions) {
+    for (const Caption& c : captions)
       Add(c);
-    if (n > 0) {
+    if (Component.ShapeCount() > 0 && !Component.CurrentShape) {
       Component.CurrentShape = Component.Shapes[0].get();
       Component.CurrentShape->Select();
     }
@@ -79,147 +97,263 @@ public:
   TBenchScribolant Component;
 };
 
-// Switches the kept text layouts off for one benchmark.
-struct TUncached {
-  TUncached() { SetTextLayoutCache(false); }
-  ~TUncached() { SetTextLayoutCache(true); }
+// A drag in progress: pressed, moved once (which leaves one outline behind); each step moves the
+// mouse to and fro between two points near the press point.
+struct TDrag {
+  TDrag(TStage& stage, TPoint press, TPoint a, TPoint b) : Stage(stage), A(a), B(b) {
+    stage.Component.HandleMouseDown(mbLeft, TShiftState{ssLeft}, press.X, press.Y);
+    stage.Component.HandleMouseMove(TShiftState{ssLeft}, a.X, a.Y);
+  }
+  void Step() {
+    const TPoint p = There ? A : B;
+    Stage.Component.HandleMouseMove(TShiftState{ssLeft}, p.X, p.Y);
+    There = !There;
+  }
+  TStage& Stage;
+  TPoint A, B;
+  bool There = false;
 };
 
-void RedrawAll(benchmark::State& state) {
-  TStage stage(int(state.range(0)));
-  TextOutCounts() = {};
-  for (auto _ : state) {
-    stage.Component.RedrawAll();
-    benchmark::ClobberMemory();
-  }
-  // How many of the texts drawn went to QPainter::drawText rather than being blended.
-  const TTextOutCounts counts = TextOutCounts();
-  state.counters["drawtext_share"] =
-      double(counts.Toolkit) / std::max(1.0, double(counts.Blended + counts.Toolkit));
-}
-BENCHMARK(RedrawAll)->Apply(CaptionCounts);
-
-// The same repaint with every line shaped afresh, as QPainter::drawText does.
-void RedrawAll_Uncached(benchmark::State& state) {
-  TUncached uncached;
-  TStage stage(int(state.range(0)));
-  for (auto _ : state) {
-    stage.Component.RedrawAll();
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(RedrawAll_Uncached)->Apply(CaptionCounts);
-
-// One mouse move of a drag: the outline at the previous point erased, the next one drawn. The
-// mouse goes to and fro between two points near the press point.
-void Drag(benchmark::State& state, TStage& stage, TPoint press, TPoint a, TPoint b) {
-  TBenchScribolant& c = stage.Component;
-  c.HandleMouseDown(mbLeft, TShiftState{ssLeft}, press.X, press.Y);
-  c.HandleMouseMove(TShiftState{ssLeft}, a.X, a.Y); // the first move leaves one outline behind
-  bool there = false;
-  for (auto _ : state) {
-    const TPoint p = there ? a : b;
-    c.HandleMouseMove(TShiftState{ssLeft}, p.X, p.Y);
-    there = !there;
-    benchmark::ClobberMemory();
-  }
-  c.HandleMouseUp(mbLeft, TShiftState{}, b.X, b.Y);
+std::vector<Caption> Demo(int n) {
+  return Captions(n, Small, TTexts::Distinct);
 }
 
-void DragStep_Move(benchmark::State& state) {
-  TStage stage(int(state.range(0)));
-  const TPoint in = stage.Inside();
-  Drag(state, stage, in, Point(in.X + 3, in.Y + 2), Point(in.X + 4, in.Y + 4));
+TCase Move(std::string name, int captions, bool label) {
+  struct TState {
+    TLabel Label{nullptr}; // outlives the stage
+    TStage Stage;
+    std::unique_ptr<TDrag> Drag;
+    explicit TState(int n) : Stage(Small, Demo(n)) {}
+  };
+  auto s = std::make_shared<TState>(captions);
+  if (label) s->Stage.Component.SetLabelXY(&s->Label);
+  const TPoint in = s->Stage.Inside();
+  s->Drag =
+      std::make_unique<TDrag>(s->Stage, in, Point(in.X + 3, in.Y + 2), Point(in.X + 4, in.Y + 4));
+  return {std::move(name), [s] { s->Drag->Step(); }};
 }
-BENCHMARK(DragStep_Move)->Arg(1)->Arg(1000);
+} // namespace
+
+TCase RedrawAll(QSize picture, const std::vector<Caption>& captions, TCounters* counters) {
+  auto stage = std::make_shared<TStage>(picture, captions);
+  if (counters && !captions.empty()) {
+    const double before = TextFallbacks();
+    stage->Component.RedrawAll();
+    if (before >= 0)
+      (*counters)["fallback_share"] = (TextFallbacks() - before) / (2.0 * double(captions.size()));
+  }
+  TCase c{"RedrawAll", [stage] { stage->Component.RedrawAll(); }};
+  c.Output = [stage]() -> const QImage& { return stage->Image.Picture()->Bitmap()->Pixels(); };
+  return c;
+}
+
+TCase DragStepMove(int captions) {
+  return Move("DragStep_Move/" + std::to_string(captions), captions, false);
+}
+
+TCase DragStepMoveWithLabel(int captions) {
+  return Move("DragStep_MoveWithLabel/" + std::to_string(captions), captions, true);
+}
 
 // Placing: the rubber band from the press point has the size of a caption's box.
-void DragStep_Create(benchmark::State& state) {
-  TStage stage(int(state.range(0)), SpText);
-  const TMyShape& s = *stage.Component.Shapes[0];
-  const int w = s.GetPoint(1).X - s.GetPoint(0).X, h = s.GetPoint(1).Y - s.GetPoint(0).Y;
+TCase DragStepCreate(int captions) {
+  struct TState {
+    TStage Stage;
+    std::unique_ptr<TDrag> Drag;
+    explicit TState(int n) : Stage(Small, Demo(n), SpText) {}
+  };
+  auto s = std::make_shared<TState>(captions);
+  const TMyShape& shape = *s->Stage.Component.Shapes[0];
+  const int w = shape.GetPoint(1).X - shape.GetPoint(0).X,
+            h = shape.GetPoint(1).Y - shape.GetPoint(0).Y;
   const TPoint press = Point(40, 60);
-  Drag(state, stage, press, Point(press.X + w, press.Y + h),
-       Point(press.X + w + 1, press.Y + h + 2));
+  s->Drag = std::make_unique<TDrag>(s->Stage, press, Point(press.X + w, press.Y + h),
+                                    Point(press.X + w + 1, press.Y + h + 2));
+  return {"DragStep_Create/" + std::to_string(captions), [s] { s->Drag->Step(); }};
 }
-BENCHMARK(DragStep_Create)->Arg(1)->Arg(1000);
 
-// As DragStep_Move, with the position label attached as in the demo.
-void DragStep_MoveWithLabel(benchmark::State& state) {
-  TStage stage(int(state.range(0)));
-  TLabel label(nullptr);
-  stage.Component.SetLabelXY(&label);
-  const TPoint in = stage.Inside();
-  Drag(state, stage, in, Point(in.X + 3, in.Y + 2), Point(in.X + 4, in.Y + 4));
-  stage.Component.SetLabelXY(nullptr);
+TCase DragStepOnScreen(QSize picture, bool whole, TCounters* counters, const std::string& key) {
+  // Counts the pixels the control paints.
+  struct TPaints : QObject {
+    double Pixels = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint)
+        for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
+          Pixels += double(r.width()) * double(r.height());
+      return false;
+    }
+  };
+  struct TState {
+    TStage Stage;
+    std::unique_ptr<TDrag> Drag;
+    TPaints Paints;
+    long Steps = 0;
+    explicit TState(QSize picture) : Stage(picture, Captions(1, Small, TTexts::Distinct)) {}
+  };
+  auto s = std::make_shared<TState>(picture);
+  QWidget* w = s->Stage.Image.Handle();
+  w->show();
+  for (int i = 0; i < 100 && !(w->windowHandle() && w->windowHandle()->isExposed()); ++i)
+    QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents();
+  w->installEventFilter(&s->Paints);
+  const TPoint in = s->Stage.Inside();
+  s->Drag =
+      std::make_unique<TDrag>(s->Stage, in, Point(in.X + 3, in.Y + 2), Point(in.X + 4, in.Y + 4));
+  QCoreApplication::sendPostedEvents();
+  s->Paints.Pixels = 0;
+  const std::string name = std::string(whole ? "WholeRepaint/" : "DragStep_Screen/") +
+                           std::to_string(picture.width()) + "x" + std::to_string(picture.height());
+  // The pixels painted per step, reported when the state goes (after the group's rounds).
+  std::shared_ptr<void> report(nullptr, [s, counters, key](void*) {
+    if (counters && s->Steps > 0) (*counters)[key] = s->Paints.Pixels / double(s->Steps);
+  });
+  return {name, [s, w, whole, report] {
+            s->Drag->Step();
+            if (whole) w->update();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            ++s->Steps;
+          }};
 }
-BENCHMARK(DragStep_MoveWithLabel)->Arg(1);
 
 // The release that places a caption on a picture holding N: text, measuring, handles, repaint.
-// The press before it and the removal after it are not timed.
-void PlacingRelease(benchmark::State& state) {
-  TStage stage(int(state.range(0)), SpText);
-  TBenchScribolant& c = stage.Component;
-  for (auto _ : state) {
-    state.PauseTiming();
-    c.HandleMouseDown(mbLeft, TShiftState{ssLeft}, 60, 80);
-    state.ResumeTiming();
-    c.HandleMouseUp(mbLeft, TShiftState{}, 61, 81);
-    state.PauseTiming();
-    c.DeleteShape(c.ShapeCount() - 1);
-    state.ResumeTiming();
-  }
+// The press before it and the removal of the caption placed before are not timed.
+TCase PlacingRelease(int captions) {
+  auto stage = std::make_shared<TStage>(Small, Demo(captions), SpText);
+  const int n = captions;
+  return {"PlacingRelease/" + std::to_string(n),
+          [stage] { stage->Component.HandleMouseUp(mbLeft, TShiftState{}, 61, 81); },
+          [stage, n] {
+            TBenchScribolant& c = stage->Component;
+            if (c.ShapeCount() > n) c.DeleteShape(c.ShapeCount() - 1);
+            c.HandleMouseDown(mbLeft, TShiftState{ssLeft}, 60, 80);
+          }};
 }
-BENCHMARK(PlacingRelease)->Arg(10);
 
 // A new text for the selected caption each time: measured, shaped once, repainted.
-void SetSelectedText(benchmark::State& state) {
-  TStage stage(int(state.range(0)));
-  int serial = 0;
-  for (auto _ : state)
-    stage.Component.SetSelectedText("Edited " + std::to_string(++serial));
+TCase SetSelectedText(int captions) {
+  auto stage = std::make_shared<TStage>(Small, Demo(captions));
+  auto serial = std::make_shared<int>(0);
+  return {"SetSelectedText/" + std::to_string(captions), [stage, serial] {
+            stage->Component.SetSelectedText("Edited " + std::to_string(++*serial));
+          }};
 }
-BENCHMARK(SetSelectedText)->Arg(10);
 
 // Deleting the first caption of N (then the repaint of the others); a caption is added back,
 // untimed, to keep N.
-void DeleteShape0(benchmark::State& state) {
-  const int n = int(state.range(0));
-  TStage stage(n);
-  const auto pool = Captions(2 * n);
-  std::size_t next = std::size_t(n);
-  for (auto _ : state) {
-    stage.Component.DeleteShape(0);
-    state.PauseTiming();
-    stage.Add(pool[next]);
-    next = next + 1 < pool.size() ? next + 1 : 0;
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(DeleteShape0)->Arg(10);
-
-std::size_t ResidentBytes() {
-  std::ifstream statm("/proc/self/statm");
-  std::size_t size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * std::size_t(sysconf(_SC_PAGESIZE));
+TCase DeleteFirst(int captions) {
+  auto stage = std::make_shared<TStage>(Small, Demo(captions));
+  auto pool = std::make_shared<std::vector<Caption>>(Demo(2 * captions + 1));
+  auto next = std::make_shared<std::size_t>(std::size_t(captions));
+  const int n = captions;
+  return {"DeleteShape0/" + std::to_string(n), [stage] { stage->Component.DeleteShape(0); },
+          [stage, pool, next, n] {
+            if (stage->Component.ShapeCount() >= n) return;
+            stage->Add((*pool)[*next]);
+            *next = *next + 1 < pool->size() ? *next + 1 : 0;
+          }};
 }
 
-// What 10,000 captions cost in memory over the empty component, once drawn (so that their laid-
-// out texts are kept too): resident memory and live heap.
-void Memory(benchmark::State& state) {
-  const int n = int(state.range(0));
-  for (auto _ : state) {
-    TStage stage(0);
-    malloc_trim(0);
-    const std::size_t rss = ResidentBytes(), heap = mallinfo2().uordblks;
-    for (const Caption& c : Captions(n))
-      stage.Add(c);
-    stage.Component.RedrawAll();
-    state.counters["rss_bytes"] = double(ResidentBytes()) - double(rss);
-    state.counters["heap_bytes"] = double(mallinfo2().uordblks) - double(heap);
-  }
+double HeapBytesPerCaption(int captions) {
+  TStage stage(Small);
+  const auto all = Captions(captions, Small, TTexts::Distinct);
+  malloc_trim(0);
+  const auto heap = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks) + double(m.hblkhd);
+  };
+  const double before = heap();
+  stage.Place(all);
+  return (heap() - before) / double(captions);
 }
-BENCHMARK(Memory)->Arg(10000)->Iterations(1)->Repetitions(1);
 
+double TextFallbacks() {
+  return double(Scribolant::Internal::TextOutCounts().Toolkit);
+}
+
+namespace {
+constexpr int CopyWidth = 1920, CopyHeight = 1080;
+
+// The whole picture, or a rectangle one pixel narrower (then copied row by row).
+TRect CopyArea(bool rows) {
+  return Rect(0, 0, CopyWidth - (rows ? 1 : 0), CopyHeight);
+}
+
+std::string CopyName(const char* what, bool rows) {
+  return std::string("Copy_") + what + (rows ? "/rows" : "/whole");
+}
+
+double PageOffset(const uchar* to, const uchar* from) {
+  return double((reinterpret_cast<std::uintptr_t>(to) - reinterpret_cast<std::uintptr_t>(from)) &
+                4095u);
+}
 } // namespace
+
+TCase CopyBetweenBitmaps(bool rows, TCounters* counters) {
+  struct TState {
+    TBitmap Picture, Snapshot; // allocated in this order, one right after the other
+  };
+  auto s = std::make_shared<TState>();
+  s->Picture.SetSize(CopyWidth, CopyHeight);
+  s->Snapshot.SetSize(CopyWidth, CopyHeight);
+  Fill(s->Picture, bench::Picture(QSize(CopyWidth, CopyHeight)));
+  if (counters)
+    (*counters)["bitmap_page_offset"] =
+        PageOffset(s->Snapshot.Pixels().constBits(), s->Picture.Pixels().constBits());
+  const TRect area = CopyArea(rows);
+  // Into the later one, as the snapshot is taken: where the heap would put it 16 bytes on.
+  return {CopyName("Bitmaps", rows),
+          [s, area] { s->Snapshot.Canvas()->CopyRect(area, s->Picture.Canvas(), area); }};
+}
+
+TCase CopyAtOffset(int offset, bool rows) {
+  struct TState {
+    std::unique_ptr<void, decltype(&std::free)> Memory{nullptr, &std::free};
+    QImage From, To;
+    TCanvas FromCanvas, ToCanvas;
+    ~TState() {
+      FromCanvas.BindSurface(nullptr, nullptr);
+      ToCanvas.BindSurface(nullptr, nullptr);
+    }
+  };
+  auto s = std::make_shared<TState>();
+  const std::size_t bytes = std::size_t(CopyWidth) * CopyHeight * 4;
+  const std::size_t span = (bytes + 4095) / 4096 * 4096 + 4096;
+  s->Memory.reset(std::aligned_alloc(4096, 2 * span));
+  auto* base = static_cast<uchar*>(s->Memory.get());
+  s->From = QImage(base, CopyWidth, CopyHeight, CopyWidth * 4, QImage::Format_RGB32);
+  s->To = QImage(base + span + offset, CopyWidth, CopyHeight, CopyWidth * 4, QImage::Format_RGB32);
+  const QImage picture = bench::Picture(QSize(CopyWidth, CopyHeight));
+  std::memcpy(s->From.bits(), picture.constBits(), bytes);
+  std::memset(s->To.bits(), 0, bytes);
+  s->FromCanvas.BindSurface(&s->From, nullptr);
+  s->ToCanvas.BindSurface(&s->To, nullptr);
+  const TRect area = CopyArea(rows);
+  return {CopyName(("Offset" + std::to_string(offset)).c_str(), rows),
+          [s, area] { s->ToCanvas.CopyRect(area, &s->FromCanvas, area); }};
+}
+
+TCase CopyBetweenQImages(bool rows, TCounters* counters) {
+  struct TState {
+    QImage From{CopyWidth, CopyHeight, QImage::Format_RGB32}; // then the copy's destination
+    QImage To{CopyWidth, CopyHeight, QImage::Format_RGB32};
+    TCanvas FromCanvas, ToCanvas;
+    ~TState() {
+      FromCanvas.BindSurface(nullptr, nullptr);
+      ToCanvas.BindSurface(nullptr, nullptr);
+    }
+  };
+  auto s = std::make_shared<TState>();
+  const QImage picture = bench::Picture(QSize(CopyWidth, CopyHeight));
+  std::memcpy(s->From.bits(), picture.constBits(), std::size_t(picture.sizeInBytes()));
+  s->To.fill(0);
+  if (counters)
+    (*counters)["qimage_page_offset"] = PageOffset(s->To.constBits(), s->From.constBits());
+  s->FromCanvas.BindSurface(&s->From, nullptr);
+  s->ToCanvas.BindSurface(&s->To, nullptr);
+  const TRect area = CopyArea(rows);
+  return {CopyName("QImages", rows),
+          [s, area] { s->ToCanvas.CopyRect(area, &s->FromCanvas, area); }};
+}
+
+} // namespace bench

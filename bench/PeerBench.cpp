@@ -1,22 +1,53 @@
-// The peer: the same scene held by QGraphicsScene (the picture as a pixmap item, each caption as a
-// shadow and a text item) and rendered into an image of the picture's size.
-#include "Scene.h"
+// The peers: the scene drawn as a Qt programmer would draw it without this project, from the
+// weakest choice to the strongest.
+#include "Cases.h"
 
+#include <QFontMetrics>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QPainter>
 #include <QPixmap>
-#include <benchmark/benchmark.h>
+#include <QStaticText>
+#include <memory>
+#include <unordered_map>
+
+namespace bench {
 
 namespace {
-using namespace bench;
+// Each distinct text once, in first-seen order, and for each caption the number of its text.
+struct TDistinct {
+  std::vector<QString> Texts;
+  std::vector<std::size_t> Of;
+};
 
-void Peer_GraphicsScene(benchmark::State& state) {
-  QGraphicsScene scene(0, 0, PictureWidth, PictureHeight);
-  scene.addItem(new QGraphicsPixmapItem(QPixmap::fromImage(Picture())));
+TDistinct Distinct(const std::vector<Caption>& captions) {
+  TDistinct d;
+  std::unordered_map<std::string, std::size_t> index;
+  for (const Caption& c : captions) {
+    auto [it, added] = index.emplace(c.Text, d.Texts.size());
+    if (added) d.Texts.push_back(QString::fromLatin1(c.Text.c_str()));
+    d.Of.push_back(it->second);
+  }
+  return d;
+}
+} // namespace
+
+// The picture as a pixmap item, each caption as a shadow and a text item, the scene rendered
+// into an image of the picture's size. Cached, each text item keeps its pixels in device
+// coordinates (QGraphicsItem::DeviceCoordinateCache, within QPixmapCache's limit).
+TCase GraphicsScenePeer(QSize picture, const std::vector<Caption>& captions, bool cached) {
+  struct TState {
+    QGraphicsScene Scene;
+    QImage Target;
+    QRectF Area;
+  };
+  auto s = std::make_shared<TState>();
+  s->Area = QRectF(QPointF(0, 0), picture);
+  s->Scene.setSceneRect(s->Area);
+  s->Scene.setItemIndexMethod(QGraphicsScene::NoIndex); // the whole scene is drawn every time
+  s->Scene.addItem(new QGraphicsPixmapItem(QPixmap::fromImage(Picture(picture))));
   const QFont font = CaptionFont();
-  const auto captions = Captions(int(state.range(0)));
   // Later items lie above earlier ones: the last caption first, each shadow under its text.
   for (std::size_t i = captions.size(); i-- > 0;) {
     const QString text = QString::fromLatin1(captions[i].Text.c_str());
@@ -26,18 +57,106 @@ void Peer_GraphicsScene(benchmark::State& state) {
       item->setBrush(shadow ? ShadowColor : TextColor);
       item->setPen(Qt::NoPen);
       item->setPos(captions[i].At + QPoint(shadow, shadow));
-      scene.addItem(item);
+      if (cached) item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+      s->Scene.addItem(item);
     }
   }
-  QImage target(PictureWidth, PictureHeight, QImage::Format_RGB32);
-  const QRectF area(0, 0, PictureWidth, PictureHeight);
-  for (auto _ : state) {
-    QPainter p(&target);
-    scene.render(&p, area, area);
-    p.end();
-    benchmark::ClobberMemory();
-  }
+  s->Target = QImage(picture, QImage::Format_RGB32);
+  TCase c{cached ? "Peer_SceneCached" : "Peer_Scene", [s] {
+            QPainter p(&s->Target);
+            s->Scene.render(&p, s->Area, s->Area);
+          }};
+  c.Output = [s]() -> const QImage& { return s->Target; };
+  return c;
 }
-BENCHMARK(Peer_GraphicsScene)->Apply(CaptionCounts);
 
-} // namespace
+// Each distinct text as a QStaticText (laid out once, aggressively cached), drawn twice per
+// caption: the shadow, then the text.
+TCase StaticTextPeer(QSize picture, const std::vector<Caption>& captions) {
+  struct TState {
+    QImage Snapshot, Target;
+    QFont Font;
+    std::vector<QStaticText> Texts;
+    std::vector<std::pair<QPoint, std::size_t>> Placed; // the last caption first
+  };
+  auto s = std::make_shared<TState>();
+  s->Snapshot = Picture(picture);
+  s->Target = QImage(picture, QImage::Format_RGB32);
+  s->Font = CaptionFont();
+  const TDistinct d = Distinct(captions);
+  for (const QString& text : d.Texts) {
+    QStaticText st(text);
+    st.setTextFormat(Qt::PlainText);
+    st.setPerformanceHint(QStaticText::AggressiveCaching);
+    st.prepare(QTransform(), s->Font);
+    s->Texts.push_back(std::move(st));
+  }
+  for (std::size_t i = captions.size(); i-- > 0;)
+    s->Placed.emplace_back(captions[i].At, d.Of[i]);
+  TCase c{"Peer_StaticText", [s] {
+            QPainter p(&s->Target);
+            p.drawImage(0, 0, s->Snapshot);
+            p.setFont(s->Font);
+            for (const auto& [at, text] : s->Placed) {
+              p.setPen(ShadowColor);
+              p.drawStaticText(at + QPoint(1, 1), s->Texts[text]);
+              p.setPen(TextColor);
+              p.drawStaticText(at, s->Texts[text]);
+            }
+          }};
+  c.Output = [s]() -> const QImage& { return s->Target; };
+  return c;
+}
+
+// Each distinct text pre-rendered once into a premultiplied ARGB layer, shadow and text
+// composed, and the layer blitted for each caption. Composing first changes some pixels (the
+// text's edge over the shadow's is blended once, not twice): faster, not the same picture.
+std::optional<TCase> ImagePerCaptionPeer(QSize picture, const std::vector<Caption>& captions,
+                                         double maxBytes, TCounters* counters) {
+  const TDistinct d = Distinct(captions);
+  const QFont font = CaptionFont();
+  const QFontMetrics m(font);
+  std::vector<QRect> inks;
+  double bytes = 0;
+  for (const QString& text : d.Texts) {
+    inks.push_back(m.boundingRect(text).adjusted(-1, -1, 2, 2)); // with the shadow
+    bytes += 4.0 * inks.back().width() * inks.back().height();
+  }
+  if (counters) (*counters)["image_peer_bytes"] = bytes;
+  if (bytes > maxBytes) return std::nullopt;
+  struct TState {
+    QImage Snapshot, Target;
+    std::vector<QImage> Layers;
+    std::vector<QPoint> Offsets; // of each layer from its caption's top-left corner
+    std::vector<std::pair<QPoint, std::size_t>> Placed;
+  };
+  auto s = std::make_shared<TState>();
+  s->Snapshot = Picture(picture);
+  s->Target = QImage(picture, QImage::Format_RGB32);
+  for (std::size_t i = 0; i < d.Texts.size(); ++i) {
+    const QRect ink = inks[i];
+    QImage layer(ink.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    QPainter p(&layer);
+    p.setFont(font);
+    p.setPen(ShadowColor);
+    p.drawText(-ink.topLeft() + QPoint(1, 1), d.Texts[i]);
+    p.setPen(TextColor);
+    p.drawText(-ink.topLeft(), d.Texts[i]);
+    p.end();
+    s->Layers.push_back(std::move(layer));
+    s->Offsets.push_back(QPoint(ink.left(), m.ascent() + ink.top()));
+  }
+  for (std::size_t i = captions.size(); i-- > 0;)
+    s->Placed.emplace_back(captions[i].At, d.Of[i]);
+  TCase c{"Peer_Images", [s] {
+            QPainter p(&s->Target);
+            p.drawImage(0, 0, s->Snapshot);
+            for (const auto& [at, layer] : s->Placed)
+              p.drawImage(at + s->Offsets[layer], s->Layers[layer]);
+          }};
+  c.Output = [s]() -> const QImage& { return s->Target; };
+  return c;
+}
+
+} // namespace bench

@@ -1,63 +1,145 @@
 #!/usr/bin/env python3
 """Prints the ratios of a scribolant_bench run (its JSON output) and whether each target is met.
 
-Each time is the best of the run's repetitions: the machine's other load only ever adds time.
+The cases of a group ran interleaved, round by round; a ratio of two cases is taken in each round
+(both timed moments apart, under the same load) and the median of the rounds is reported.
+
+    ratios.py bench.json             the table and the targets
+    ratios.py bench.json --markdown  the same figures as Markdown tables, for the README
 """
 import json
+import statistics
 import sys
 
+COUNTS = [0, 1, 10, 100, 1000, 10000, 100000]
+PICTURES = ["300x225", "1920x1080"]
+TEXTS = ["distinct", "repeated"]
+PEERS = [("image per caption", "Peer_Images"), ("QStaticText", "Peer_StaticText"),
+         ("cached scene", "Peer_SceneCached"), ("QGraphicsScene", "Peer_Scene")]
 
-def load(path):
-    with open(path) as f:
-        data = json.load(f)
-    times, counters = {}, {}
-    for b in data["benchmarks"]:
-        if b.get("run_type") == "aggregate":
-            continue
-        name = b.get("run_name", b["name"])
-        time = b["real_time"]  # the unit is the same for every benchmark: ns
-        if name not in times or time < times[name]:
-            times[name] = time
-            counters[name] = {k: v for k, v in b.items() if k.endswith("_bytes")}
-    return times, counters
+
+class Run:
+    def __init__(self, path):
+        with open(path) as f:
+            data = json.load(f)
+        self.groups = {g["name"]: g for g in data["groups"]}
+        self.context = data.get("context", {})
+
+    def ratio(self, group, a, b, scale=1.0):
+        """Median over the rounds of a / b (times scale), or None."""
+        g = self.groups.get(group)
+        if not g or a not in g["cases"] or b not in g["cases"]:
+            return None
+        pairs = [x / y for x, y in zip(g["cases"][a], g["cases"][b]) if x and y]
+        return statistics.median(pairs) * scale if pairs else None
+
+    def counter(self, group, name):
+        g = self.groups.get(group)
+        return None if not g else g["counters"].get(name)
+
+
+def repaint(picture, texts, n):
+    return f"repaint {picture} {texts} N={n}"
+
+
+def fmt(x, width=7):
+    return f"{'-':>{width}}" if x is None else f"{x:{width}.2f}"
+
+
+def rows_for(run, picture, texts):
+    """(label, [ratio per N]) for one picture and one kind of text."""
+    rows = []
+
+    def row(label, a, b):
+        rows.append((label, [run.ratio(repaint(picture, texts, n), a, b) for n in COUNTS]))
+
+    for label, peer in PEERS:
+        row(f"RedrawAll / {label} peer", "RedrawAll", peer)
+    row("RedrawAll / blend floor", "RedrawAll", "Floor_Blend")
+    row("RedrawAll / naive QPainter floor", "RedrawAll", "Floor_Naive")
+    row("image peer / blend floor", "Peer_Images", "Floor_Blend")
+    for label, case in [("image peer", "Peer_Images"), ("cached scene", "Peer_SceneCached")]:
+        rows.append((f"{label}: px unlike Qt's / caption",
+                     [run.counter(repaint(picture, texts, n), "differing_pixels_per_caption/" + case)
+                      for n in COUNTS]))
+    return rows
+
+
+def per_caption(run, picture, texts):
+    """RedrawAll's cost per caption at N = 100,000 over its cost at N = 1,000."""
+    return run.ratio(repaint(picture, texts, 100000), "RedrawAll", "RedrawAll@1000", 1000 / 100000)
+
+
+def fallbacks(run, picture, texts):
+    return [run.counter(repaint(picture, texts, n), "fallback_share") for n in COUNTS]
 
 
 def main():
-    times, counters = load(sys.argv[1])
-    t = times.get
+    run = Run(sys.argv[1])
+    markdown = "--markdown" in sys.argv[2:]
     results = []
 
-    def check(label, ok):
-        results.append(("met    " if ok else "NOT MET") + "  " + label)
+    def check(label, value, limit, below=True):
+        ok = value is not None and (value <= limit if below else value >= limit)
+        shown = "  -  " if value is None else f"{value:.2f}"
+        results.append(f"{'met    ' if ok else 'NOT MET'}  {label}: {shown} "
+                       f"({'<=' if below else '>='} {limit})")
 
-    def fmt(x):
-        return "   -  " if x is None else f"{x:6.2f}"
+    header = "".join(f"{'N=' + format(n, ','):>10}" for n in COUNTS)
+    for picture in PICTURES:
+        for texts in TEXTS:
+            rows = rows_for(run, picture, texts)
+            if markdown:
+                print(f"\n**{picture}, {texts} texts**\n")
+                print("| ratio | " + " | ".join(f"{n:,}" for n in COUNTS) + " |")
+                print("|---|" + "---|" * len(COUNTS))
+                for label, values in rows:
+                    print(f"| {label} | " + " | ".join(fmt(v, 0) for v in values) + " |")
+            else:
+                print(f"Repaint, {picture}, {texts} texts".ljust(42) + header)
+                for label, values in rows:
+                    print(f"  {label:<40}" + "".join(f"   {fmt(v)}" for v in values))
+                share = fallbacks(run, picture, texts)
+                if any(s is not None for s in share):
+                    print(f"  {'text draws by drawText (share)':<40}" +
+                          "".join(f"   {fmt(v)}" for v in share))
+                print()
 
-    def ratio(a, b):
-        return None if t(a) is None or t(b) is None else t(a) / t(b)
+    print()
+    print("Cost per caption of RedrawAll, N=100,000 / N=1,000:  " + "   ".join(
+        f"{p} {t} {fmt(per_caption(run, p, t), 0)}" for p in PICTURES for t in TEXTS))
+    heap = run.counter("memory", "heap_bytes_per_caption")
+    captions = run.counter("memory", "captions")
+    if heap is not None:
+        print(f"Memory per caption ({captions:,.0f} distinct captions drawn): {heap:.0f} bytes of heap")
+    share = [s for p in PICTURES for t in TEXTS for s in fallbacks(run, p, t) if s is not None]
+    if not share:
+        print("Text draws that fall back to drawText: the text path keeps no count")
+    else:
+        print(f"Text draws that fall back to drawText: at most {max(share):.1%} of a repaint's")
+    print(f"Blend floor instructions: {run.context.get('blend_instructions', '?')}")
 
-    counts = [0, 1, 10, 100, 1000]
-    print("Repaint, N captions              " + "".join(f"{'N=' + str(n):>8}" for n in counts))
-    rows = [  # label, numerator, denominator
-        ("RedrawAll / naive QPainter floor", "RedrawAll", "Floor_NaiveRepaint"),
-        ("peer / RedrawAll (speed-up)", "Peer_GraphicsScene", "RedrawAll"),
-        ("uncached text / naive floor", "RedrawAll_Uncached", "Floor_NaiveRepaint"),
-        ("peer / naive floor", "Peer_GraphicsScene", "Floor_NaiveRepaint"),
-    ]
-    for label, a, b in rows:
-        print(f"  {label:<32}" + "".join(f"  {fmt(ratio(f'{a}/{n}', f'{b}/{n}'))}" for n in counts))
+    print()
+    screen = run.ratio("screen", "DragStep_Screen/3840x2160", "DragStep_Screen/300x225")
+    whole = run.ratio("screen", "WholeRepaint/3840x2160", "DragStep_Screen/3840x2160")
+    small = run.counter("screen", "painted_small")
+    big = run.counter("screen", "painted_4k")
+    print("On screen, a drag step with the control's repaint:")
+    print(f"  3840x2160 / 300x225                      {fmt(screen)}")
+    print(f"  whole-control repaint / drag step, 4K   {fmt(whole)}")
+    if small is not None and big is not None:
+        print(f"  pixels painted per step: {small:,.0f} at 300x225, {big:,.0f} at 3840x2160")
 
     print()
     print("Drag step / fillRect floor        N=1  N=1000  N=1000/N=1")
+    drag = {}
     for label, name in [("amMove", "DragStep_Move"), ("amCreate", "DragStep_Create")]:
-        one, many = ratio(f"{name}/1", "Floor_DragStep"), ratio(f"{name}/1000", "Floor_DragStep")
-        across = ratio(f"{name}/1000", f"{name}/1")
+        one = run.ratio("drag", f"{name}/1", "Floor_DragStep")
+        many = run.ratio("drag", f"{name}/1000", "Floor_DragStep")
+        across = run.ratio("drag", f"{name}/1000", f"{name}/1")
+        drag[label] = (one, many, across)
         print(f"  {label:<30}{fmt(one)}  {fmt(many)}  {fmt(across)}")
-        check(f"{label} drag step <= 2 x fillRect floor",
-              one is not None and many is not None and max(one, many) <= 2.0)
-        check(f"{label} drag step N=1000 within 10 % of N=1",
-              across is not None and abs(across - 1) <= 0.10)
-    label_ratio = ratio("DragStep_MoveWithLabel/1", "Floor_DragStep")
+    label_ratio = run.ratio("drag", "DragStep_MoveWithLabel/1", "Floor_DragStep")
     print(f"  {'amMove, position label shown':<30}{fmt(label_ratio)}"
           "   (the label's text is set on each move)")
 
@@ -66,29 +148,65 @@ def main():
     for label, name in [("placing release (draws 11)", "PlacingRelease/10"),
                         ("SetSelectedText (new text)", "SetSelectedText/10"),
                         ("DeleteShape(0) (draws 9)", "DeleteShape0/10")]:
-        print(f"  {label:<32}{fmt(ratio(name, 'Floor_NaiveRepaint/10'))}")
-
-    mem = next((c for name, c in counters.items() if name.startswith("Memory/10000")), {})
-    print()
-    if mem:
-        rss, heap = mem.get("rss_bytes", 0) / 1e6, mem.get("heap_bytes", 0) / 1e6
-        print("Memory of 10,000 captions over the empty component: "
-              f"resident {rss:.1f} MB, heap {heap:.1f} MB")
-        check("10,000 captions within 10 MB", rss <= 10.0)
-
-    for n in counts:
-        r = ratio(f"RedrawAll/{n}", f"Floor_NaiveRepaint/{n}")
-        check(f"RedrawAll <= 1.05 x naive floor, N={n}", r is not None and r <= 1.05)
-    for n in [10, 100, 1000]:
-        r = ratio(f"Peer_GraphicsScene/{n}", f"RedrawAll/{n}")
-        check(f"RedrawAll >= 1.2 x faster than the peer, N={n}", r is not None and r >= 1.2)
-        r = ratio(f"RedrawAll/{n}", f"Floor_NaiveRepaint/{n}")
-        check(f"RedrawAll <= 0.8 x naive floor with kept glyphs, N={n}", r is not None and r <= 0.8)
+        print(f"  {label:<32}{fmt(run.ratio('operations', name, 'Floor_Naive'))}")
 
     print()
-    print("Targets")
-    for line in results:
-        print("  " + line)
+    print("Undo step, 100,000 captions / 10 captions")
+    undo = {}
+    for label, name in [("a nudge undone and redone (history)", "UndoStep_Nudge"),
+                        ("a deletion in the middle undone and redone", "UndoStep_DeleteInTheMiddle"),
+                        ("Undo() and Redo() with their repaints", "Undo_Public"),
+                        ("two repaints alone", "RedrawAll_Twice")]:
+        undo[name] = run.ratio("undo", f"{name}/100000", f"{name}/10")
+        print(f"  {label:<44}{fmt(undo[name])}")
+
+    print()
+    print("Copy of a 1920x1080 picture / the same between buffers at one page offset")
+    print("                                     whole   rows")
+    copies = {}
+    for label, name in [("two bitmaps allocated in turn", "Bitmaps"),
+                        ("destination 16 bytes on", "Offset16"),
+                        ("two QImages allocated in turn", "QImages")]:
+        copies[name] = [run.ratio("copy", f"Copy_{name}/{kind}", f"Copy_Offset0/{kind}")
+                        for kind in ("whole", "rows")]
+        print(f"  {label:<32}" + "".join(f"  {fmt(v)}" for v in copies[name]))
+    offsets = [run.counter("copy", k) for k in ("bitmap_page_offset", "qimage_page_offset")]
+    if None not in offsets:
+        print(f"  destination - source modulo 4096: bitmaps {offsets[0]:.0f}, "
+              f"QImages {offsets[1]:.0f}")
+
+    # The targets. Distinct texts are the normal case: users type different words.
+    for n in [10, 100, 1000, 10000]:
+        for label, peer in PEERS:
+            check(f"RedrawAll <= 1.0 x {label} peer, 300x225, N={n:,}",
+                  run.ratio(repaint("300x225", "distinct", n), "RedrawAll", peer), 1.0)
+    for label, peer in PEERS:
+        check(f"RedrawAll <= 1.0 x {label} peer, 1920x1080, N=1,000",
+              run.ratio(repaint("1920x1080", "distinct", 1000), "RedrawAll", peer), 1.0)
+    for n in [100, 1000]:
+        check(f"RedrawAll <= 1.3 x blend floor, 300x225, N={n:,}",
+              run.ratio(repaint("300x225", "distinct", n), "RedrawAll", "Floor_Blend"), 1.3)
+    check("cost per caption, N=100,000 <= 1.2 x N=1,000 (300x225)",
+          per_caption(run, "300x225", "distinct"), 1.2)
+    check("memory per caption <= 700 bytes", heap, 700)
+    check("undo step (history), 100,000 / 10 captions <= 1.2", undo["UndoStep_Nudge"], 1.2)
+    check("drag step on screen, 3840x2160 <= 2 x 300x225", screen, 2.0)
+    for kind, value in zip(("whole", "rows"), copies["Bitmaps"]):
+        check(f"copy between bitmaps allocated in turn ({kind}) <= 1.2 x aligned", value, 1.2)
+    for label, (one, many, across) in drag.items():
+        check(f"{label} drag step <= 2 x fillRect floor",
+              None if one is None or many is None else max(one, many), 2.0)
+        check(f"{label} drag step, N=1000 / N=1 within 10 %",
+              None if across is None else abs(across - 1), 0.10)
+    for n in [0, 1, 10, 100, 1000]:
+        check(f"RedrawAll <= 1.05 x naive floor, 300x225, N={n:,}",
+              run.ratio(repaint("300x225", "distinct", n), "RedrawAll", "Floor_Naive"), 1.05)
+
+    if not markdown:
+        print()
+        print("Targets")
+        for line in results:
+            print("  " + line)
 
 
 if __name__ == "__main__":

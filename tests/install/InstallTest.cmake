@@ -4,7 +4,7 @@
 #   2. builds the example host with find_package and runs it offscreen;
 #   3. compiles each installed header on its own;
 #   4. configures a host that takes in the source tree with add_subdirectory, and one with
-#      FetchContent, with GoogleTest, Google Benchmark and Qt Test out of reach.
+#      FetchContent, with GoogleTest and Qt Test out of reach.
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -3,7 +3,11 @@
 #include <Scribolant/Bitmap.h>
 
 #include <QImage>
+#include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace {
 void Paint(TBitmap& b, int w, int h, int salt) {
@@ -74,17 +78,82 @@ TEST(CopyTest, ResizingKeepsPixelsAndWhitensNewOnes) {
   EXPECT_EQ(grown.Width(), 30);
   EXPECT_EQ(grown.Height(), 20);
   EXPECT_TRUE(grown.Canvas()->HasSurface());
+
+  // Every bitmap's pixels start on a page of their own, so that a copy between two bitmaps of one
+  // width never runs with the destination a few bytes past the source modulo a page.
+  for (TBitmap* bitmap : {&b, &grown})
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bitmap->Pixels().constBits()) % 4096, 0u);
 }
 
-TEST(CopyTest, ChangesAreReported) {
-  TBitmap b;
-  int changes = 0;
-  b.OnChange = [&] { ++changes; };
-  b.SetSize(10, 10);
-  const int afterResize = changes;
-  EXPECT_GE(afterResize, 1);
-  b.Canvas()->Rectangle(0, 0, 5, 5);
-  b.Canvas()->TextOut(0, 0, "a");
-  EXPECT_EQ(changes, afterResize + 2);
+// Each drawing reports one rectangle within the surface that holds every pixel it changed: the
+// rectangle itself where the drawing knows it exactly. A drawing wholly outside reports nothing.
+TEST(CopyTest, EachDrawingReportsTheRectangleItChanged) {
+  TBitmap b, other;
+  Paint(b, 40, 30, 5);
+  Paint(other, 40, 30, 90);
+  std::vector<TRect> reported;
+  b.OnChange = [&](const TRect& r) { reported.push_back(r); };
+  TCanvas& c = *b.Canvas();
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    std::optional<TRect> exact;
+  };
+  const Case cases[] = {
+      {"rectangle", [&] { c.Rectangle(9, 7, 2, 3); }, Rect(2, 3, 9, 7)},
+      {"rectangle over the top-left corner", [&] { c.Rectangle(-5, -4, 3, 2); }, Rect(0, 0, 3, 2)},
+      {"copy", [&] { c.CopyRect(Rect(5, 5, 15, 12), other.Canvas(), Rect(0, 0, 10, 7)); },
+       Rect(5, 5, 15, 12)},
+      {"copy over the bottom-right corner",
+       [&] { c.CopyRect(Rect(35, 25, 45, 35), other.Canvas(), Rect(0, 0, 10, 10)); },
+       Rect(35, 25, 40, 30)},
+      {"stretching copy",
+       [&] { c.CopyRect(Rect(0, 0, 20, 20), other.Canvas(), Rect(0, 0, 10, 10)); },
+       Rect(0, 0, 20, 20)},
+      {"text", [&] { c.TextOut(3, 2, "Wy"); }, std::nullopt},
+      {"italic text over the left edge",
+       [&] {
+         c.Font()->SetStyle({fsItalic});
+         c.Font()->SetHeight(-20);
+         c.TextOut(-4, 8, "fj");
+       },
+       std::nullopt},
+      {"text on a solid brush",
+       [&] {
+         c.Brush()->SetColor(clBlue);
+         c.TextOut(20, 20, "Qg");
+       },
+       std::nullopt},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const QImage before = b.Pixels().copy();
+    reported.clear();
+    k.draw();
+    const QImage& after = b.Pixels();
+    ASSERT_EQ(reported.size(), 1u);
+    const TRect r = reported[0];
+    if (k.exact) {
+      EXPECT_EQ(r, *k.exact);
+    }
+    EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= 40 && r.Bottom <= 30 && r.Left < r.Right &&
+                r.Top < r.Bottom);
+    int changed = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x)
+        if (before.pixel(x, y) != after.pixel(x, y)) {
+          ++changed;
+          EXPECT_TRUE(PtInRect(r, Point(x, y))) << x << "," << y << " changed outside";
+        }
+    EXPECT_GT(changed, 0);
+  }
+
+  reported.clear();
+  c.Rectangle(50, 40, 60, 50);
+  c.TextOut(-200, 5, "far left");
+  c.CopyRect(Rect(-20, 0, -10, 10), other.Canvas(), Rect(0, 0, 10, 10));
+  EXPECT_TRUE(reported.empty());
+  b.SetSize(50, 30);
+  EXPECT_EQ(reported, (std::vector<TRect>{Rect(0, 0, 50, 30)})) << "a new size: the whole";
 }
 } // namespace

@@ -6,15 +6,21 @@
 #include <Scribolant/Exceptions.h>
 #include <Scribolant/Image.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QScreen>
 #include <QStyleHints>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,6 +115,76 @@ TEST_F(ImageTest, DrawingOnThePictureRepaintsTheControl) {
   EXPECT_EQ(shown.pixel(25, 25), qRgb(255, 255, 255));
 }
 
+// What the window shows, as its last repaints left it (not painted afresh, as grab() would).
+QImage Shown(QWidget* w) {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  return w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Detailed(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      image.setPixel(x, y, qRgb((x * 7 + y * 3) & 255, (y * 5 + x / 4) & 255, (x ^ y) & 255));
+  return image;
+}
+
+// Drawings repaint only the part of the control they change; after each, the whole control shows
+// exactly the picture, at its own size and stretched (then as the toolkit scales it).
+TEST_F(ImageTest, PartialRepaintsShowExactlyThePicture) {
+  for (const bool stretch : {false, true}) {
+    SCOPED_TRACE(stretch ? "stretched" : "own size");
+    image->SetStretch(stretch);
+    auto bitmap = std::make_unique<TBitmap>();
+    TBitmap* b = bitmap.get();
+    if (stretch) {
+      b->SetSize(170, 130); // scaled by 300/170 and 225/130: no whole factor
+      b->Pixels() = Detailed(170, 130);
+    } else {
+      b->SetSize(300, 225);
+      b->Pixels() = Detailed(300, 225);
+    }
+    image->Picture()->SetGraphic(std::move(bitmap));
+    auto expected = [&] {
+      if (!stretch) return b->Pixels().copy();
+      QImage scaled(300, 225, QImage::Format_RGB32);
+      QPainter p(&scaled);
+      p.drawImage(scaled.rect(), b->Pixels());
+      return scaled;
+    };
+    ASSERT_EQ(Shown(W()), expected());
+
+    TBitmap other;
+    other.SetSize(60, 40);
+    other.Pixels() = Detailed(60, 40).mirrored();
+    TCanvas* c = image->Canvas();
+    c->Pen()->SetMode(pmXor);
+    c->Pen()->SetColor(clRed);
+    c->Brush()->SetStyle(bsClear);
+    const std::function<void()> steps[] = {
+        [&] { c->Rectangle(10, 12, 80, 40); },
+        [&] { c->Rectangle(12, 14, 82, 42); }, // an outline moved, as a drag step does
+        [&] { c->Rectangle(10, 12, 80, 40); },
+        [&] { c->CopyRect(Rect(100, 50, 160, 90), other.Canvas(), Rect(0, 0, 60, 40)); },
+        [&] { c->CopyRect(Rect(150, 100, 300, 200), other.Canvas(), Rect(0, 0, 30, 20)); },
+        [&] {
+          c->Font()->SetHeight(-24);
+          c->Font()->SetColor(clYellow);
+          c->TextOut(30, 60, "Partly");
+        },
+        [&] { c->TextOut(140, 110, "Shown"); },  // partly beyond the stretched picture's edge
+        [&] { c->Rectangle(-5, -5, 400, 300); }, // everything
+    };
+    int step = 0;
+    for (const auto& draw : steps) {
+      draw();
+      ASSERT_EQ(Shown(W()), expected()) << "after step " << step;
+      ++step;
+    }
+  }
+}
+
 TEST_F(ImageTest, APictureThatIsNotABitmapCannotBeDrawnOn) {
   const QString path = QDir::tempPath() + "/scribolant_image_test.jpg";
   QImage jpeg(40, 30, QImage::Format_RGB32);
@@ -131,6 +207,9 @@ TEST_F(ImageTest, ABitmapFileLoadsAsABitmap) {
   QFile::remove(path);
   ASSERT_NE(image->Picture()->Bitmap(), nullptr);
   EXPECT_EQ(image->Canvas()->Pixels(11, 7), RGBColor(1, 2, 3));
+  EXPECT_EQ(
+      reinterpret_cast<std::uintptr_t>(image->Picture()->Bitmap()->Pixels().constBits()) % 4096, 0u)
+      << "a page of its own, as every bitmap";
   EXPECT_THROW(image->Picture()->LoadFromFile("/nonexistent/picture.bmp"), EInvalidGraphic);
 }
 } // namespace

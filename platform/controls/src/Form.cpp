@@ -96,7 +96,8 @@ TForm::TForm(TComponent* owner)
   FOverlay->fill(Qt::transparent);
   QWidget* w = Handle();
   FCanvas->BindSurface(
-      FOverlay.get(), [w] { w->update(); }, [this](const TRect& area) { GrowOverlay(area); });
+      FOverlay.get(), [w](const TRect&) { w->update(); },
+      [this](const TRect& area) { GrowOverlay(area); });
   SetColor(clBtnFace);
   TControl::SetBounds(0, 0, 320 - FrameWidth(), 240 - FrameHeight());
 }

@@ -1,10 +1,12 @@
 #include <Scribolant/Image.h>
 
 #include "Mouse.h"
+#include "QtBridge.h"
 #include <Scribolant/Bitmap.h>
 #include <Scribolant/ErrorReport.h>
 #include <Scribolant/Exceptions.h>
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -22,15 +24,53 @@ public:
   }
   void Forget() { FImage = nullptr; }
 
+  // The picture changed within the area (in the picture's pixels): only what shows it is
+  // repainted. A picture of another size is repainted whole, since what it no longer covers must
+  // be cleared too.
+  void PictureChanged(const TRect& area) {
+    if (!FImage) return;
+    const TGraphic* g = FImage->Picture()->Graphic();
+    const QSize size = g ? QSize(g->Width(), g->Height()) : QSize();
+    if (size != FShownSize || size.isEmpty()) {
+      FShownSize = size;
+      update();
+      return;
+    }
+    const QRect changed = ToQRect(area).intersected(QRect(QPoint(0, 0), size));
+    if (changed.isEmpty()) return;
+    if (!FImage->Stretch()) {
+      update(changed);
+      return;
+    }
+    // Stretched, each pixel of the control shows the nearest pixel of the picture: the pixels
+    // that can show the area lie within its scaled bounds and one more on each side.
+    const long long w = width(), h = height(), pw = size.width(), ph = size.height();
+    const long long left = std::max(changed.left() * w / pw - 1, 0LL);
+    const long long top = std::max(changed.top() * h / ph - 1, 0LL);
+    const long long right = std::min(((changed.right() + 1LL) * w + pw - 1) / pw + 1, w);
+    const long long bottom = std::min(((changed.bottom() + 1LL) * h + ph - 1) / ph + 1, h);
+    if (left < right && top < bottom)
+      update(QRect(int(left), int(top), int(right - left), int(bottom - top)));
+  }
+
 protected:
-  void paintEvent(QPaintEvent*) override {
+  // Paints only the exposed region.
+  void paintEvent(QPaintEvent* e) override {
     Guarded([&] {
       if (!FImage) return;
       TGraphic* g = FImage->Picture()->Graphic();
       if (!g || g->Width() == 0 || g->Height() == 0) return;
       QPainter p(this);
-      const QRect target = FImage->Stretch() ? rect() : QRect(0, 0, g->Width(), g->Height());
-      p.drawImage(target, g->Image());
+      const QImage& image = g->Image();
+      for (const QRect& exposed : e->region()) {
+        if (FImage->Stretch()) {
+          // Clipped, the scaled picture is drawn only where exposed, each pixel as unclipped.
+          p.setClipRect(exposed);
+          p.drawImage(rect(), image);
+        } else if (const QRect part = exposed.intersected(image.rect()); !part.isEmpty()) {
+          p.drawImage(part.topLeft(), image, part);
+        }
+      }
     });
   }
   void mousePressEvent(QMouseEvent* e) override { Press(e, false); }
@@ -61,12 +101,13 @@ private:
   }
 
   TImage* FImage;
+  QSize FShownSize; // the picture's size at the last change
 };
 
 TImage::TImage(TComponent* owner)
     : TControl(owner, new TImageWidget(this)), FPicture(std::make_unique<TPicture>()) {
-  FPicture->OnChange = [this] {
-    if (QWidget* w = Handle()) w->update();
+  FPicture->OnChange = [this](const TRect& area) {
+    if (auto* w = static_cast<TImageWidget*>(Handle())) w->PictureChanged(area);
   };
 }
 

@@ -66,7 +66,7 @@ private:
 
 TSpeedButton::TSpeedButton(TComponent* owner)
     : TControl(owner, new TSpeedButtonWidget(this)), FGlyph(std::make_unique<TBitmap>()) {
-  FGlyph->OnChange = [this] { GlyphChanged(); };
+  FGlyph->OnChange = [this](const TRect&) { GlyphChanged(); };
   TControl::SetBounds(0, 0, 23, 22);
 }
 

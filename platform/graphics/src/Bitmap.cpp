@@ -6,13 +6,51 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 
 using namespace Scribolant;
 using namespace Scribolant::Internal;
 
 namespace {
 constexpr QImage::Format SurfaceFormat = QImage::Format_RGB32;
+
+// Every bitmap's pixels start on a page boundary, so that the rows of two bitmaps of one width
+// lie at the same offset within a page. The C library's block copy is many times slower (17 to
+// 28 times, for copies of 2 KB to 512 KB) when the destination lies a few bytes past the source
+// modulo 4096; two buffers that the heap hands out one after the other land just there when
+// their size is a multiple of 4096, as a 1920 x 1080 picture's is. At equal offsets it runs at
+// full speed.
+constexpr std::size_t PixelAlignment = 4096;
+
+void FreePixels(void* pixels) {
+  std::free(pixels);
 }
+
+// A width x height surface (both > 0) on page-aligned memory of its own, rows packed; a null
+// image when the size cannot be allocated.
+QImage NewSurface(int width, int height) {
+  std::size_t bytes = 0;
+  if (__builtin_mul_overflow(std::size_t(width), std::size_t(height), &bytes) ||
+      __builtin_mul_overflow(bytes, std::size_t(4), &bytes) ||
+      bytes > std::size_t(std::numeric_limits<qsizetype>::max()) - PixelAlignment)
+    return QImage();
+  const std::size_t rounded = (bytes + PixelAlignment - 1) / PixelAlignment * PixelAlignment;
+  void* pixels = std::aligned_alloc(PixelAlignment, rounded);
+  if (!pixels) return QImage();
+  QImage image(static_cast<uchar*>(pixels), width, height, qsizetype(width) * 4, SurfaceFormat,
+               FreePixels, pixels);
+  if (image.isNull()) std::free(pixels); // refused: the image did not take the memory
+  return image;
+}
+
+// Copies the top-left w x h pixels of one surface of the surface format into another.
+void CopyTopLeft(QImage& to, const QImage& from, int w, int h) {
+  for (int y = 0; y < h; ++y)
+    std::memcpy(to.scanLine(y), from.constScanLine(y), std::size_t(w) * 4);
+}
+} // namespace
 
 TBitmap::TBitmap() : FImage(std::make_unique<QImage>()), FCanvas(std::make_unique<TCanvas>()) {
   Rebind();
@@ -40,8 +78,8 @@ void TBitmap::Rebind() {
   const std::size_t bytes = FImage->isNull() ? 0 : std::size_t(FImage->sizeInBytes());
   AccountPixelBytes(FAccountedBytes, bytes);
   FAccountedBytes = bytes;
-  FCanvas->BindSurface(FImage->isNull() ? nullptr : FImage.get(), [this] {
-    if (OnChange) OnChange();
+  FCanvas->BindSurface(FImage->isNull() ? nullptr : FImage.get(), [this](const TRect& area) {
+    if (OnChange) OnChange(area);
   });
 }
 
@@ -52,17 +90,16 @@ void TBitmap::SetSize(int width, int height) {
   FCanvas->Flush();
   auto image = std::make_unique<QImage>();
   if (width > 0 && height > 0) {
-    *image = QImage(width, height, SurfaceFormat);
+    *image = NewSurface(width, height);
     image->fill(Qt::white);
-    const int w = std::min(width, FImage->width()), h = std::min(height, FImage->height());
-    for (int y = 0; y < h; ++y)
-      std::memcpy(image->scanLine(y), FImage->constScanLine(y), std::size_t(w) * 4);
+    CopyTopLeft(*image, *FImage, std::min(width, FImage->width()),
+                std::min(height, FImage->height()));
   }
   FImage = std::move(image);
   FWidth = width;
   FHeight = height;
   Rebind();
-  if (OnChange) OnChange();
+  if (OnChange) OnChange(Rect(0, 0, Width(), Height()));
 }
 
 void TBitmap::LoadFromFile(const std::string& path) {
@@ -71,12 +108,19 @@ void TBitmap::LoadFromFile(const std::string& path) {
   if (loaded.isNull())
     throw EInvalidGraphic("Cannot load the picture " + path + ": " +
                           reader.errorString().toStdString());
+  loaded.convertTo(SurfaceFormat);
+  QImage own = NewSurface(loaded.width(), loaded.height());
+  if (own.isNull()) {
+    own = std::move(loaded); // the toolkit's memory, when no page-aligned block is to be had
+  } else {
+    CopyTopLeft(own, loaded, loaded.width(), loaded.height());
+  }
   FCanvas->Flush();
-  FImage = std::make_unique<QImage>(loaded.convertToFormat(SurfaceFormat));
+  FImage = std::make_unique<QImage>(std::move(own));
   FWidth = FImage->width();
   FHeight = FImage->height();
   Rebind();
-  if (OnChange) OnChange();
+  if (OnChange) OnChange(Rect(0, 0, Width(), Height()));
 }
 
 const QImage& TBitmap::Image() {

@@ -61,7 +61,7 @@ TCanvas::~TCanvas() {
   Flush();
 }
 
-void TCanvas::BindSurface(QImage* surface, std::function<void()> changed,
+void TCanvas::BindSurface(QImage* surface, std::function<void(const TRect&)> changed,
                           std::function<void(const TRect&)> reserve) {
   Flush();
   FSurface = surface;
@@ -84,8 +84,18 @@ QPainter* TCanvas::Painter() {
   return FPainter.get();
 }
 
+void TCanvas::Changed(long long left, long long top, long long right, long long bottom) {
+  if (!FChanged || !FSurface) return;
+  left = std::max(left, 0LL);
+  top = std::max(top, 0LL);
+  right = std::min(right, static_cast<long long>(FSurface->width()));
+  bottom = std::min(bottom, static_cast<long long>(FSurface->height()));
+  if (left >= right || top >= bottom) return;
+  FChanged(Rect(int(left), int(top), int(right), int(bottom)));
+}
+
 void TCanvas::Changed() {
-  if (FChanged) FChanged();
+  if (FSurface) Changed(0, 0, FSurface->width(), FSurface->height());
 }
 
 void TCanvas::Reserve(long long left, long long top, long long right, long long bottom) {
@@ -121,7 +131,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     if (FBrush.Style() != bsClear)
       CombineSpan(image, l + pw, t + pw, r - pw, b - pw, mode, ToQRgb(FBrush.Color()));
   }
-  Changed();
+  Changed(left, top, right, bottom);
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
@@ -135,10 +145,12 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   // glyphs that stand out of it, lies off the surface; this also keeps every coordinate below
   // within range.
   const std::int64_t reach = std::int64_t(height) + 1;
-  // A surface that grows to what is drawn on it grows first (with room for the glyphs that reach
-  // beyond the box, slanted or overhanging ones).
-  Reserve(std::int64_t(x) - height, std::int64_t(y) - height, std::int64_t(x) + width + height,
-          std::int64_t(y) + 2 * std::int64_t(height));
+  // The ink may overhang the text's box (slanted or overhanging glyphs): a line height on every
+  // side is room enough. A surface that grows to what is drawn on it grows to that first.
+  const std::int64_t inkLeft = std::int64_t(x) - height, inkTop = std::int64_t(y) - height;
+  const std::int64_t inkRight = std::int64_t(x) + width + height;
+  const std::int64_t inkBottom = std::int64_t(y) + 2 * std::int64_t(height);
+  Reserve(inkLeft, inkTop, inkRight, inkBottom);
   if (std::int64_t(x) + width + reach <= 0 || std::int64_t(y) + height + reach <= 0 ||
       std::int64_t(x) - reach >= FSurface->width() || std::int64_t(y) - reach >= FSurface->height())
     return;
@@ -150,7 +162,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
       CombineBand(*FSurface, QRect(x, y, width, height), pmCopy, ToQRgb(FBrush.Color()));
     BlendGlyphs(*FSurface, x, std::int64_t(y) + ascent, *laid, ToQRgb(FFont.Color()));
     ++TextOutCounts().Blended;
-    Changed();
+    Changed(inkLeft, inkTop, inkRight, inkBottom);
     return;
   }
   ++TextOutCounts().Toolkit;
@@ -159,7 +171,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   if (FBrush.Style() != bsClear) p->fillRect(QRect(x, y, width, height), ToQColor(FBrush.Color()));
   p->setPen(ToQColor(FFont.Color()));
   p->drawText(QPoint(x, y + ascent), laid ? ToQString(text) : s);
-  Changed();
+  Changed(inkLeft, inkTop, inkRight, inkBottom);
 }
 
 int TCanvas::TextWidth(const std::string& text) {
@@ -186,7 +198,8 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
     p->setCompositionMode(QPainter::CompositionMode_Source);
     p->drawImage(d, from, source == this ? from.rect() : s);
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    Changed();
+    Changed(d.left(), d.top(), d.left() + static_cast<long long>(d.width()),
+            d.top() + static_cast<long long>(d.height()));
     return;
   }
   // Same size: a plain block copy of the rows, clipped to both surfaces.
@@ -207,7 +220,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
     // Whole rows on both sides: one copy.
     std::memcpy(toBits + toStride * dr.top(), fromBits + fromStride * sr.top(),
                 std::size_t(toStride) * std::size_t(dr.height()));
-    Changed();
+    Changed(dr.left(), dr.top(), dr.right() + 1, dr.bottom() + 1);
     return;
   }
   for (int row = 0; row < dr.height(); ++row) {
@@ -221,7 +234,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
         dst[i] = src[i] | 0xFF000000u;
     }
   }
-  Changed();
+  Changed(dr.left(), dr.top(), dr.right() + 1, dr.bottom() + 1);
 }
 
 void TCanvas::Draw(int x, int y, TBitmap* bitmap) {

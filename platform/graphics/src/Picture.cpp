@@ -24,7 +24,7 @@ void TJPEGImage::LoadFromFile(const std::string& path) {
     throw EInvalidGraphic("Cannot load the JPEG picture " + path + ": " +
                           reader.errorString().toStdString());
   *FImage = loaded.convertToFormat(QImage::Format_RGB32);
-  if (OnChange) OnChange();
+  if (OnChange) OnChange(Rect(0, 0, Width(), Height()));
 }
 
 TPicture::TPicture() = default;
@@ -35,10 +35,11 @@ void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic) {
   if (FGraphic) FGraphic->OnChange = nullptr;
   FGraphic = std::move(graphic);
   if (FGraphic)
-    FGraphic->OnChange = [this] {
-      if (OnChange) OnChange();
+    FGraphic->OnChange = [this](const TRect& area) {
+      if (OnChange) OnChange(area);
     };
-  if (OnChange) OnChange();
+  if (OnChange)
+    OnChange(FGraphic ? Rect(0, 0, FGraphic->Width(), FGraphic->Height()) : Rect(0, 0, 0, 0));
 }
 
 TBitmap* TPicture::Bitmap() const {

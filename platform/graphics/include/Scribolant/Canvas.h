@@ -52,11 +52,12 @@ public:
   // The colour of one pixel, or -1 outside the surface.
   TColor Pixels(int x, int y);
 
-  // Platform side: the pixels this canvas draws on and whom to tell after each drawing. A surface
-  // that grows on demand (a window's drawing layer) comes with `reserve`, told the area that a
-  // drawing is about to cover before the canvas looks at the surface; it may enlarge the surface
-  // then.
-  void BindSurface(QImage* surface, std::function<void()> changed,
+  // Platform side: the pixels this canvas draws on, and whom to tell after each drawing which
+  // rectangle of them it may have changed (within the surface, never empty; a drawing that lies
+  // wholly outside tells no one). A surface that grows on demand (a window's drawing layer) comes
+  // with `reserve`, told the area that a drawing is about to cover before the canvas looks at the
+  // surface; it may enlarge the surface then.
+  void BindSurface(QImage* surface, std::function<void(const TRect&)> changed,
                    std::function<void(const TRect&)> reserve = {});
   bool HasSurface() const { return FSurface != nullptr; }
   // Finishes any pending toolkit painting, so that the surface's pixels can be read or written
@@ -65,6 +66,9 @@ public:
 
 private:
   QPainter* Painter();
+  // Columns left..right-1 and rows top..bottom-1 may have changed; clipped to the surface here.
+  void Changed(long long left, long long top, long long right, long long bottom);
+  // The whole surface may have changed.
   void Changed();
   void Reserve(long long left, long long top, long long right, long long bottom);
 
@@ -72,7 +76,7 @@ private:
   TBrush FBrush;
   TFont FFont;
   QImage* FSurface = nullptr;
-  std::function<void()> FChanged;
+  std::function<void(const TRect&)> FChanged;
   std::function<void(const TRect&)> FReserve;
   std::unique_ptr<QPainter> FPainter;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <Scribolant/Geometry.h>
 #include <Scribolant/Object.h>
 
 #include <functional>
@@ -12,6 +13,7 @@ public:
   virtual int Height() const = 0;
   // The pixels to show; platform side.
   virtual const QImage& Image() = 0;
-  // Called after the graphic's pixels changed.
-  std::function<void()> OnChange;
+  // Called after the graphic's pixels changed, with the rectangle of them that changed; a change
+  // of size or of every pixel passes the whole graphic.
+  std::function<void(const TRect&)> OnChange;
 };

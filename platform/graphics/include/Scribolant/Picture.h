@@ -38,8 +38,9 @@ public:
   // TBitmap. Throws EInvalidGraphic when it cannot be read.
   void LoadFromFile(const std::string& path);
 
-  // Called after the picture or its pixels changed.
-  std::function<void()> OnChange;
+  // Called after the picture or its pixels changed, with the rectangle of the graphic's pixels that
+  // changed; another graphic passes the whole of the new one.
+  std::function<void(const TRect&)> OnChange;
 
 private:
   std::unique_ptr<TGraphic> FGraphic;
