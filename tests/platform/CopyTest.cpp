@@ -3,6 +3,7 @@
 #include <Scribolant/Bitmap.h>
 
 #include <QImage>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
@@ -29,6 +30,41 @@ TEST(CopyTest, SameSizeCopiesPixelForPixelAndClips) {
     for (int x = 0; x < 30; ++x) {
       const QRgb want = y >= 10 ? src.Pixels().pixel(x + 5, y - 10) : before.pixel(x, y);
       ASSERT_EQ(out.pixel(x, y), want) << x << "," << y;
+    }
+}
+
+// Rectangles at the edges of int: a copy that lies off the picture changes nothing, one that
+// covers it fills it from the source, and none of it overflows.
+TEST(CopyTest, RectanglesAtTheEdgesOfIntAreSafe) {
+  TBitmap src, dst;
+  Paint(src, 10, 10, 7);
+  Paint(dst, 30, 20, 99);
+  const QImage before = dst.Pixels().copy();
+  const TRect offPicture[] = {
+      Rect(INT_MAX - 5, 0, INT_MAX, 10),   Rect(INT_MIN, INT_MIN, INT_MIN + 10, INT_MIN + 10),
+      Rect(0, INT_MAX, 10, INT_MAX - 1),   Rect(INT_MIN, 30, INT_MAX, 40),
+      Rect(40, INT_MIN, INT_MAX, INT_MAX),
+  };
+  for (const TRect& r : offPicture) {
+    dst.Canvas()->CopyRect(r, src.Canvas(), Rect(0, 0, 10, 10));
+    EXPECT_TRUE(SameImage(dst.Pixels(), before)) << r.Left << "," << r.Top;
+    TBitmap scratch; // the same rectangles as a source: whatever it takes, nothing overflows
+    scratch.SetSize(10, 10);
+    scratch.Canvas()->CopyRect(Rect(0, 0, 10, 10), src.Canvas(), r);
+  }
+  // The whole range as destination, the whole source stretched over it: every pixel of the
+  // picture comes from the source.
+  dst.Canvas()->CopyRect(Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), src.Canvas(),
+                         Rect(0, 0, 10, 10));
+  const QImage& out = dst.Pixels();
+  const QImage& from = src.Pixels();
+  for (int y = 0; y < out.height(); ++y)
+    for (int x = 0; x < out.width(); ++x) {
+      bool found = false;
+      for (int sy = 0; sy < 10 && !found; ++sy)
+        for (int sx = 0; sx < 10 && !found; ++sx)
+          found = out.pixel(x, y) == from.pixel(sx, sy);
+      ASSERT_TRUE(found) << x << "," << y;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <algorithm>
 #include <string>
 
 namespace Scribolant::Internal {
@@ -21,8 +22,15 @@ inline TColor FromQRgb(QRgb rgb) {
   return RGBColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
 }
 
+// The rectangle in the toolkit's terms. Corners beyond +-(2^30 - 1) are held there, so that its
+// width and height stay within int: no surface is that large.
+inline int HeldForQt(int v) {
+  constexpr long long limit = (1LL << 30) - 1;
+  return int(std::clamp<long long>(v, -limit, limit));
+}
 inline QRect ToQRect(const TRect& r) {
-  return QRect(r.Left, r.Top, r.Width(), r.Height());
+  const int left = HeldForQt(r.Left), top = HeldForQt(r.Top);
+  return QRect(left, top, HeldForQt(r.Right) - left, HeldForQt(r.Bottom) - top);
 }
 
 // Text is 8-bit Latin-1 on our side.
