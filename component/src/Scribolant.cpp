@@ -299,23 +299,20 @@ void TMyScribolant::HandleMouseUp(TMouseButton, TShiftState, int X, int Y) {
       }
       break;
     case amResize:
+    case amMove: {
+      const bool move = ActionMode == amMove;
       ActionMode = amSelect;
       if (CurrentShape) {
         std::vector<TPoint> before = CurrentShape->Points;
-        CurrentShape->EndResize(StartPoint, CurrentPoint);
+        if (move)
+          CurrentShape->EndMove(StartPoint, CurrentPoint);
+        else
+          CurrentShape->EndResize(StartPoint, CurrentPoint);
         RecordMove(CurrentShape, std::move(before), false);
       }
       RedrawAll();
       break;
-    case amMove:
-      ActionMode = amSelect;
-      if (CurrentShape) {
-        std::vector<TPoint> before = CurrentShape->Points;
-        CurrentShape->EndMove(StartPoint, CurrentPoint);
-        RecordMove(CurrentShape, std::move(before), false);
-      }
-      RedrawAll();
-      break;
+    }
     default:
       break;
     }
