@@ -3,8 +3,9 @@
 // ratios.py.
 //
 //   scribolant_bench [--smoke] [--rounds=N] [--batch-ms=X] [--group-seconds=S] [--filter=TEXT]
-//                    [--max-image-mb=M] [--out=FILE]
+//                    [--max-image-mb=M] [--cases=REGEX] [--out=FILE]
 //
+// --cases keeps only the cases of each group whose name matches (to profile one of them).
 // --smoke runs one short round of a reduced set (small caption counts), to keep the code running.
 #include "Cases.h"
 
@@ -158,6 +159,8 @@ int main(int argc, char** argv) {
       options.GroupSeconds = std::atof(value.c_str());
     } else if (Option(arg, "--filter", &value)) {
       filter = value;
+    } else if (Option(arg, "--cases", &value)) {
+      options.Cases = value;
     } else if (Option(arg, "--max-image-mb", &value)) {
       maxImageBytes = std::atof(value.c_str()) * 1e6;
     } else if (Option(arg, "--out", &value)) {

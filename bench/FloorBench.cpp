@@ -31,7 +31,7 @@ TCase NaiveRepaintFloor(QSize picture, const std::vector<Caption>& captions) {
   };
   auto s = std::make_shared<TState>();
   s->Snapshot = Picture(picture);
-  s->Target = QImage(picture, QImage::Format_RGB32);
+  s->Target = PageAligned(picture);
   s->Captions = captions;
   for (const auto& c : captions)
     s->Texts.push_back(QString::fromLatin1(c.Text.c_str()));
@@ -348,7 +348,7 @@ TCase BlendFloor(QSize picture, const std::vector<Caption>& captions, std::strin
   constexpr std::size_t MaxMasks = 10000;
   auto s = std::make_shared<TBlendScene>();
   s->Snapshot = Picture(picture);
-  s->Target = QImage(picture, QImage::Format_RGB32);
+  s->Target = PageAligned(picture);
   const QFont font = CaptionFont();
   std::unordered_map<std::string, std::size_t> index;
   std::vector<std::size_t> of(captions.size());

@@ -69,6 +69,10 @@ void Run(const std::vector<TGroup>& groups, const TOptions& options, const std::
     const auto groupStart = Clock::now();
     std::map<std::string, double> counters;
     std::vector<TCase> cases = group.Build(counters);
+    if (!options.Cases.empty()) {
+      const std::regex only(options.Cases);
+      std::erase_if(cases, [&](const TCase& c) { return !std::regex_search(c.Name, only); });
+    }
 
     // One untimed run each (first use: caches, pages), then a timed one to size the batches.
     std::vector<long> iterations(cases.size(), 1);

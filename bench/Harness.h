@@ -30,6 +30,7 @@ struct TOptions {
   int Rounds = 11;            // rounds per group (fewer when a round is slow, never under 5)
   double BatchSeconds = 0.02; // at least this long per case and round
   double GroupSeconds = 40;   // rounds are cut to keep a group within this, if they can
+  std::string Cases;          // when set, only the cases whose name it matches (for profiling)
 };
 
 struct TGroup {

@@ -61,7 +61,7 @@ TCase GraphicsScenePeer(QSize picture, const std::vector<Caption>& captions, boo
       s->Scene.addItem(item);
     }
   }
-  s->Target = QImage(picture, QImage::Format_RGB32);
+  s->Target = PageAligned(picture);
   TCase c{cached ? "Peer_SceneCached" : "Peer_Scene", [s] {
             QPainter p(&s->Target);
             s->Scene.render(&p, s->Area, s->Area);
@@ -81,7 +81,7 @@ TCase StaticTextPeer(QSize picture, const std::vector<Caption>& captions) {
   };
   auto s = std::make_shared<TState>();
   s->Snapshot = Picture(picture);
-  s->Target = QImage(picture, QImage::Format_RGB32);
+  s->Target = PageAligned(picture);
   s->Font = CaptionFont();
   const TDistinct d = Distinct(captions);
   for (const QString& text : d.Texts) {
@@ -132,7 +132,7 @@ std::optional<TCase> ImagePerCaptionPeer(QSize picture, const std::vector<Captio
   };
   auto s = std::make_shared<TState>();
   s->Snapshot = Picture(picture);
-  s->Target = QImage(picture, QImage::Format_RGB32);
+  s->Target = PageAligned(picture);
   for (std::size_t i = 0; i < d.Texts.size(); ++i) {
     const QRect ink = inks[i];
     QImage layer(ink.size(), QImage::Format_ARGB32_Premultiplied);

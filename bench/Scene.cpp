@@ -2,8 +2,10 @@
 
 #include <Scribolant/Font.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 
 namespace bench {
 
@@ -11,8 +13,17 @@ const char* Name(TTexts texts) {
   return texts == TTexts::Distinct ? "distinct" : "repeated";
 }
 
+QImage PageAligned(QSize size) {
+  const qsizetype stride = qsizetype(size.width()) * 4;
+  const std::size_t bytes =
+      (std::size_t(stride) * std::size_t(size.height()) + 4095) & ~std::size_t(4095);
+  auto* pixels = static_cast<uchar*>(std::aligned_alloc(4096, std::max<std::size_t>(bytes, 4096)));
+  return QImage(pixels, size.width(), size.height(), stride, QImage::Format_RGB32, std::free,
+                pixels);
+}
+
 QImage Picture(QSize size) {
-  QImage image(size, QImage::Format_RGB32);
+  QImage image = PageAligned(size);
   for (int y = 0; y < size.height(); ++y) {
     QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < size.width(); ++x)

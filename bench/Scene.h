@@ -36,6 +36,10 @@ struct Caption {
 
 // A picture with detail everywhere (so that no copy or blend can take a shortcut).
 QImage Picture(QSize size);
+// An RGB32 image whose pixels start on a page of their own. The floors and peers draw on these,
+// as the project's bitmaps do: two pictures allocated one after the other can otherwise land 16
+// bytes apart modulo 4096, where the C library's block copy between them is many times slower.
+QImage PageAligned(QSize size);
 // N captions spread over a picture of the size; the same for every call. Distinct texts are two
 // made-up words each ("Tovaler Minsu"), different for every caption up to 1,048,576.
 std::vector<Caption> Captions(int n, QSize picture, TTexts texts);

@@ -48,12 +48,12 @@ void TMyText::EndResize(TPoint, TPoint) {}
 
 void TMyText::Draw() {
   const TPoint p0 = GetPoint(0);
-  if (ShadowOn) {
-    UseShadowPen();
-    Canvas->TextOut(ClampToInt(p0.X + 1LL), ClampToInt(p0.Y + 1LL), Caption);
-  }
   UseTextPen();
-  Canvas->TextOut(p0.X, p0.Y, Caption);
+  if (ShadowOn) // the shadow in its colour one pixel down and right, then the text over it
+    Canvas->TextOutTwice(ClampToInt(p0.X + 1LL), ClampToInt(p0.Y + 1LL), ShadowColor, p0.X, p0.Y,
+                         Caption);
+  else
+    Canvas->TextOut(p0.X, p0.Y, Caption);
   if (Selected) DrawHandles();
 }
 

@@ -9,7 +9,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -76,8 +78,9 @@ protected:
   void TearDown() override { SetTextLayoutCache(true); }
 
   // A caption as the component draws it, the way the cache is set: shadow, then text, on one
-  // canvas, with the brush clear or solid.
-  static QImage Render(bool cached, TFont font, const std::vector<Draw>& draws, bool solid) {
+  // canvas, with the brush clear or solid; in two TextOut calls, or in one TextOutTwice.
+  static QImage Render(bool cached, TFont font, const std::vector<Draw>& draws, bool solid,
+                       bool twice = false) {
     SetTextLayoutCache(cached);
     TBitmap bitmap;
     bitmap.SetSize(300, 225);
@@ -86,6 +89,13 @@ protected:
     c->Brush()->SetStyle(solid ? bsSolid : bsClear);
     c->Brush()->SetColor(clAqua);
     for (const Draw& d : draws) {
+      if (twice) {
+        font.SetColor(d.color);
+        c->SetFont(&font);
+        c->TextOutTwice(d.x + 1, d.y + 1, clBlack, d.x, d.y, d.text);
+        EXPECT_EQ(c->Font()->Color(), d.color);
+        continue;
+      }
       font.SetColor(clBlack);
       c->SetFont(&font);
       c->TextOut(d.x + 1, d.y + 1, d.text);
@@ -103,6 +113,9 @@ protected:
     const QImage fresh = Render(false, font, draws, solid);
     EXPECT_EQ(Difference(Render(true, font, draws, solid), fresh), "");
     EXPECT_EQ(Difference(Render(true, font, draws, solid), fresh), "");
+    for (bool cached : {false, true})
+      EXPECT_EQ(Difference(Render(cached, font, draws, solid, true), fresh), "")
+          << "TextOutTwice, cached " << cached;
     for (const Draw& d : draws) {
       TCanvas c;
       c.SetFont(&font);
@@ -218,15 +231,20 @@ QImage Toolkit(QImage image, const TFont& font, int x, int y, const std::string&
   return image;
 }
 
-// TextOut with the kept lines, first when the text is laid out and then from what was kept.
-QImage Ours(const QImage& picture, const TFont& font, int x, int y, const std::string& text) {
+// The text as TextOut draws it with the kept lines. With `shadow`, TextOutTwice draws it first
+// one pixel down and right in that colour.
+QImage Ours(const QImage& picture, const TFont& font, int x, int y, const std::string& text,
+            std::optional<TColor> shadow = std::nullopt) {
   TBitmap bitmap;
   bitmap.SetSize(picture.width(), picture.height());
   bitmap.Pixels() = picture;
   TCanvas* c = bitmap.Canvas();
   c->Brush()->SetStyle(bsClear);
   c->SetFont(&font);
-  c->TextOut(x, y, text);
+  if (shadow)
+    c->TextOutTwice(x + 1, y + 1, *shadow, x, y, text);
+  else
+    c->TextOut(x, y, text);
   c->Flush();
   return bitmap.Pixels().copy();
 }
@@ -259,6 +277,12 @@ TEST_F(TextCacheTest, EveryHeightStyleColourAndPositionIsTheToolkitsOwnPixels) {
         const QImage expected = Toolkit(on, font, at.x, at.y, text);
         ASSERT_EQ(Difference(Ours(on, font, at.x, at.y, text), expected), "");
         ASSERT_EQ(Difference(Ours(on, font, at.x, at.y, text), expected), "");
+        // A shadow under it, drawn in the same pass: the toolkit's two draws in turn.
+        TFont shadow = font;
+        shadow.SetColor(clBlack);
+        const QImage shadowed =
+            Toolkit(Toolkit(on, shadow, at.x + 1, at.y + 1, text), font, at.x, at.y, text);
+        ASSERT_EQ(Difference(Ours(on, font, at.x, at.y, text, clBlack), shadowed), "");
       }
   };
   // The case that once differed: glyphs the toolkit fills as outlines, drawn elsewhere than where
@@ -322,6 +346,49 @@ TEST_F(TextCacheTest, EveryInstructionSetBlendsAsTheScalarCode) {
         EXPECT_EQ(got, expected) << BlendInstructionsName(set) << " colour " << std::hex << color
                                  << std::dec << " cols " << cols;
       }
+  SetBlendInstructions(AvailableBlendInstructions().back());
+}
+
+TEST_F(TextCacheTest, EveryInstructionSetBlendsTwiceAsTheScalarCode) {
+  // Every coverage over every channel value, blended twice (both colours pure, one or neither),
+  // against two scalar blends in turn.
+  std::mt19937 random(78);
+  const int cols = 256, rows = 256 + 3;
+  std::vector<std::uint8_t> first(std::size_t(cols) * rows), second(first.size());
+  std::vector<std::uint32_t> pixels(first.size());
+  for (int r = 0; r < rows; ++r)
+    for (int i = 0; i < cols; ++i) {
+      const std::size_t k = std::size_t(r) * cols + std::size_t(i);
+      const std::uint32_t v = std::uint32_t(r < 256 ? r : int(random() & 255));
+      pixels[k] = 0xff000000u | v << 16 | (255 - v) << 8 | ((v * 7) & 255);
+      first[k] = std::uint8_t(i);
+      // All kinds of eights: none, all full, mixed.
+      const int kind = (i / 8 + r) % 4;
+      second[k] = std::uint8_t(kind == 0 ? 0 : kind == 1 ? 255 : int(random() & 255));
+    }
+  const std::pair<std::uint32_t, std::uint32_t> colors[] = {{0xff000000u, 0xffffff00u},
+                                                            {0xff000000u, 0xffc97526u},
+                                                            {0xff010203u, 0xffffffffu},
+                                                            {0xfffe7f80u, 0xff00ff00u}};
+  for (auto [c1, c2] : colors)
+    for (int n : {256, 255, 13, 8, 3}) {
+      std::vector<std::uint32_t> expected = pixels;
+      SetBlendInstructions(TBlendInstructions::Scalar);
+      auto* e = reinterpret_cast<std::uint8_t*>(expected.data());
+      BlendMask(e, cols * 4, first.data(), cols, rows, n, c1);
+      BlendMask(e, cols * 4, second.data(), cols, rows, n, c2);
+      for (TBlendInstructions set : AvailableBlendInstructions()) {
+        std::vector<std::uint32_t> got = pixels;
+        SetBlendInstructions(set);
+        BlendMaskTwice(reinterpret_cast<std::uint8_t*>(got.data()), cols * 4, first.data(),
+                       second.data(), cols, rows, n, c1, c2);
+        const auto wrong = std::mismatch(got.begin(), got.end(), expected.begin());
+        EXPECT_TRUE(wrong.first == got.end())
+            << BlendInstructionsName(set) << " colours " << std::hex << c1 << " " << c2 << std::dec
+            << " cols " << n << ": pixel " << (wrong.first - got.begin()) << " is " << std::hex
+            << *wrong.first << ", not " << *wrong.second;
+      }
+    }
   SetBlendInstructions(AvailableBlendInstructions().back());
 }
 

@@ -174,6 +174,48 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   Changed(inkLeft, inkTop, inkRight, inkBottom);
 }
 
+void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const std::string& text) {
+  if (!FSurface || text.empty()) return;
+  const TLaidOutText* laid = TextLayoutCache() ? FFont.LaidOut(text) : nullptr;
+  // One pass needs the line blended, a clear brush (a solid one fills the second box over the
+  // first text) and a surface that stays as it is (one that grows is told each draw in turn).
+  if (!laid || !laid->Blended || FBrush.Style() != bsClear || FReserve ||
+      FSurface->format() != QImage::Format_RGB32) {
+    const TColor own = FFont.Color();
+    FFont.SetColor(color1);
+    TextOut(x1, y1, text);
+    FFont.SetColor(own);
+    TextOut(x2, y2, text);
+    return;
+  }
+  const int width = laid->Width, height = FFont.LineHeight(), ascent = FFont.Ascent();
+  // As TextOut: whether anything of a draw can reach the surface, and its ink's reach.
+  const std::int64_t reach = std::int64_t(height) + 1;
+  auto reaches = [&](int x, int y) {
+    return !(std::int64_t(x) + width + reach <= 0 || std::int64_t(y) + height + reach <= 0 ||
+             std::int64_t(x) - reach >= FSurface->width() ||
+             std::int64_t(y) - reach >= FSurface->height());
+  };
+  auto changed = [&](int x, int y) {
+    Changed(std::int64_t(x) - height, std::int64_t(y) - height, std::int64_t(x) + width + height,
+            std::int64_t(y) + 2 * std::int64_t(height));
+  };
+  const bool first = reaches(x1, y1), second = reaches(x2, y2);
+  if (!first && !second) return;
+  Flush();
+  const QRgb c1 = ToQRgb(color1), c2 = ToQRgb(FFont.Color());
+  if (first && second)
+    BlendGlyphsTwice(*FSurface, x1, std::int64_t(y1) + ascent, c1, x2, std::int64_t(y2) + ascent,
+                     c2, *laid);
+  else if (first)
+    BlendGlyphs(*FSurface, x1, std::int64_t(y1) + ascent, *laid, c1);
+  else
+    BlendGlyphs(*FSurface, x2, std::int64_t(y2) + ascent, *laid, c2);
+  TextOutCounts().Blended += unsigned(first) + unsigned(second);
+  if (first) changed(x1, y1);
+  if (second) changed(x2, y2);
+}
+
 int TCanvas::TextWidth(const std::string& text) {
   if (TextLayoutCache())
     if (const TLaidOutText* laid = FFont.LaidOut(text)) return laid->Width;

@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <new>
@@ -28,6 +30,10 @@ struct TAccount {
 };
 TAccount Account;
 TTextOutCounts Counts;
+
+// Lines drawn twice in one pass: their ink at most this large, the two draws at most this far
+// apart (so that the scratch mask of both stays small).
+constexpr int MaxInkWidth = 4096, MaxInkHeight = 512, MaxTwiceOffset = 4;
 
 // Longer texts are not kept: each is shaped, measured and drawn afresh (captions are far shorter).
 constexpr std::size_t LongestKept = 1024;
@@ -95,6 +101,39 @@ void BlendPlaced(QImage& image, std::int64_t x, std::int64_t y, const TPlacedGly
     BlendMask(bits + stride * (top + r0) + 4 * (left + c0), stride,
               m.Coverage.data() + r0 * m.Stride + c0, m.Stride, int(r1 - r0), int(cols), c);
   }
+}
+// The box of the line's masks and whether any pixel is covered by two of its glyphs.
+void SetInk(TLaidOutText& line, const std::vector<TPlacedGlyph>& glyphs, const TFontTexts& masks) {
+  if (glyphs.empty()) return;
+  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+  for (const TPlacedGlyph& g : glyphs) {
+    const TGlyphMask& m = masks.Mask(g.Mask);
+    left = std::min(left, int(g.X));
+    top = std::min(top, int(g.Y));
+    right = std::max(right, g.X + m.Width);
+    bottom = std::max(bottom, g.Y + m.Height);
+  }
+  const int w = right - left, h = bottom - top;
+  if (w > MaxInkWidth || h > MaxInkHeight) return;
+  std::vector<std::uint8_t> covered(std::size_t(w) * std::size_t(h), 0);
+  for (const TPlacedGlyph& g : glyphs) {
+    const TGlyphMask& m = masks.Mask(g.Mask);
+    for (int r = 0; r < m.Height; ++r) {
+      const std::uint8_t* from = m.Coverage.data() + std::size_t(r) * std::size_t(m.Stride);
+      std::uint8_t* to =
+          covered.data() + std::size_t(g.Y - top + r) * std::size_t(w) + std::size_t(g.X - left);
+      for (int c = 0; c < m.Width; ++c)
+        if (from[c]) {
+          if (to[c]) return;
+          to[c] = 1;
+        }
+    }
+  }
+  line.Disjoint = true;
+  line.InkLeft = std::int16_t(left);
+  line.InkTop = std::int16_t(top);
+  line.InkWidth = std::uint16_t(w);
+  line.InkHeight = std::uint16_t(h);
 }
 } // namespace
 
@@ -438,6 +477,7 @@ TLaidOutText* TFontTexts::LayOut(const QFont& font, std::string_view text, std::
   line->TextLength = std::uint16_t(text.size());
   line->Hash = hash;
   line->Owner = this;
+  if (blended) SetInk(*line, glyphs, *this);
   std::copy(glyphs.begin(), glyphs.end(), line->Glyphs());
   std::copy(text.begin(), text.end(), const_cast<char*>(line->Text().data()));
   return line;
@@ -446,6 +486,68 @@ TLaidOutText* TFontTexts::LayOut(const QFont& font, std::string_view text, std::
 void BlendGlyphs(QImage& image, std::int64_t x, std::int64_t y, const TLaidOutText& text,
                  QRgb color) {
   BlendPlaced(image, x, y, text.Glyphs(), text.GlyphCount, *text.Owner, color);
+}
+
+void BlendGlyphsTwice(QImage& image, std::int64_t x1, std::int64_t y1, QRgb color1, std::int64_t x2,
+                      std::int64_t y2, QRgb color2, const TLaidOutText& text) {
+  const std::int64_t dx = x2 - x1, dy = y2 - y1;
+  if (!text.Disjoint || std::abs(dx) > MaxTwiceOffset || std::abs(dy) > MaxTwiceOffset) {
+    BlendGlyphs(image, x1, y1, text, color1);
+    BlendGlyphs(image, x2, y2, text, color2);
+    return;
+  }
+  const std::int64_t iw = image.width(), ih = image.height();
+  if (iw == 0 || ih == 0 || text.GlyphCount == 0) return;
+  // The union of both draws' ink: the area, at (ax, ay) on the image. Each draw's coverage is the
+  // line's mask, kept in a scratch buffer with a zero border as wide as the offset all round (and
+  // eight columns more on the right, for whole groups of eight): draw k reads it shifted by its
+  // own place in the area.
+  const int bx = int(std::abs(dx)), by = int(std::abs(dy));
+  const int w = text.InkWidth, h = text.InkHeight;
+  const int areaW = w + bx, areaH = h + by;
+  const std::int64_t x0 = std::min(x1, x2), y0 = std::min(y1, y2);
+  const std::int64_t ax = x0 + text.InkLeft, ay = y0 + text.InkTop;
+  const std::int64_t i0 = std::max<std::int64_t>(0, -ax),
+                     i1 = std::min<std::int64_t>(areaW, iw - ax);
+  const std::int64_t j0 = std::max<std::int64_t>(0, -ay),
+                     j1 = std::min<std::int64_t>(areaH, ih - ay);
+  if (i0 >= i1 || j0 >= j1) return;
+
+  static std::vector<std::uint8_t> scratch; // only ever as large as the largest such line's
+  const std::size_t stride = std::size_t(w) + 2 * std::size_t(bx) + 8;
+  const std::size_t rows = std::size_t(h) + 2 * std::size_t(by);
+  scratch.assign(stride * rows, 0);
+  const TFontTexts& masks = *text.Owner;
+  for (std::uint32_t k = 0; k < text.GlyphCount; ++k) {
+    const TPlacedGlyph& g = text.Glyphs()[k];
+    const TGlyphMask& m = masks.Mask(g.Mask);
+    std::uint8_t* to = scratch.data() + std::size_t(by + g.Y - text.InkTop) * stride +
+                       std::size_t(bx + g.X - text.InkLeft);
+    const std::uint8_t* from = m.Coverage.data();
+    const int height = m.Height, words = m.Stride / 8;
+    const std::size_t maskStride = std::size_t(m.Stride);
+    // Whole rows of the mask, eight bytes at a time: the padding is zero, the glyphs disjoint.
+    for (int r = 0; r < height; ++r, to += stride, from += maskStride)
+      for (int c = 0; c < words; ++c) {
+        std::uint64_t a, b;
+        std::memcpy(&a, to + 8 * c, 8);
+        std::memcpy(&b, from + 8 * c, 8);
+        a |= b;
+        std::memcpy(to + 8 * c, &a, 8);
+      }
+  }
+  // Draw k's coverage of area pixel (i, j) is scratch[(j - oy_k + by) * stride + i - ox_k + bx].
+  const std::int64_t ox1 = x1 - x0, oy1 = y1 - y0, ox2 = x2 - x0, oy2 = y2 - y0;
+  const std::uint8_t* first =
+      scratch.data() + std::size_t(j0 - oy1 + by) * stride + std::size_t(i0 - ox1 + bx);
+  const std::uint8_t* second =
+      scratch.data() + std::size_t(j0 - oy2 + by) * stride + std::size_t(i0 - ox2 + bx);
+  const std::int64_t cols = i1 - i0, whole = (cols + 7) & ~std::int64_t(7);
+  const qsizetype imageStride = image.bytesPerLine();
+  uchar* dst = image.bits() + imageStride * (ay + j0) + 4 * (ax + i0);
+  BlendMaskTwice(dst, imageStride, first, second, std::ptrdiff_t(stride), int(j1 - j0),
+                 int(ax + i0 + whole <= iw ? whole : cols), color1 | 0xff000000u,
+                 color2 | 0xff000000u);
 }
 
 } // namespace Scribolant::Internal

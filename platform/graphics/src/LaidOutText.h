@@ -49,6 +49,12 @@ struct TLaidOutText {
   // Blended: the line is drawn from its glyphs' masks, which give QPainter::drawText's pixels.
   // Otherwise drawText draws it.
   bool Blended = false;
+  // Disjoint: no pixel is covered by two of its glyphs, so the masks placed side by side are one
+  // mask of the whole line (each pixel blended at most once either way).
+  bool Disjoint = false;
+  // The box of every glyph's mask, from the baseline start (set when Disjoint).
+  std::int16_t InkLeft = 0, InkTop = 0;
+  std::uint16_t InkWidth = 0, InkHeight = 0;
 
   const TPlacedGlyph* Glyphs() const { return reinterpret_cast<const TPlacedGlyph*>(this + 1); }
   TPlacedGlyph* Glyphs() { return reinterpret_cast<TPlacedGlyph*>(this + 1); }
@@ -95,6 +101,12 @@ private:
 // at (x, y); what lies outside the image is left out.
 void BlendGlyphs(QImage& image, std::int64_t x, std::int64_t y, const TLaidOutText& text,
                  QRgb color);
+
+// Draws the line twice, its baseline starting first at (x1, y1) in color1 and then at (x2, y2) in
+// color2: the pixels of BlendGlyphs twice. A disjoint line drawn twice close by (a shadow and its
+// text) is blended in one pass over the union of both.
+void BlendGlyphsTwice(QImage& image, std::int64_t x1, std::int64_t y1, QRgb color1, std::int64_t x2,
+                      std::int64_t y2, QRgb color2, const TLaidOutText& text);
 
 // The advance of everything QPainter::drawText draws for the text. The toolkit's own measure stops
 // at U+009C (it separates variants of a string for eliding); drawing does not.

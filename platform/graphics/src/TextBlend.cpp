@@ -32,6 +32,19 @@ inline void BlendRowScalar(std::uint32_t* dst, const std::uint8_t* coverage, int
     if (coverage[i]) dst[i] = Blend(dst[i], color, coverage[i]);
 }
 
+void BlendTwiceScalar(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
+                      const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows, int cols,
+                      std::uint32_t firstColor, std::uint32_t secondColor) {
+  for (int r = 0; r < rows;
+       ++r, dst += dstStride, first += coverageStride, second += coverageStride) {
+    auto* row = reinterpret_cast<std::uint32_t*>(dst);
+    for (int i = 0; i < cols; ++i) {
+      if (first[i]) row[i] = Blend(row[i], firstColor, first[i]);
+      if (second[i]) row[i] = Blend(row[i], secondColor, second[i]);
+    }
+  }
+}
+
 void BlendScalar(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* coverage,
                  std::ptrdiff_t coverageStride, int rows, int cols, std::uint32_t color) {
   for (int r = 0; r < rows; ++r, dst += dstStride, coverage += coverageStride)
@@ -72,6 +85,17 @@ __attribute__((target("sse2"))) void BlendSse2(std::uint8_t* dst, std::ptrdiff_t
       _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(rlo, rhi));
     }
     BlendRowScalar(row + i, coverage + i, cols - i, color);
+  }
+}
+
+// Row by row, each row blended by the first coverage and then by the second while it is in cache.
+void BlendTwiceSse2(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
+                    const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows, int cols,
+                    std::uint32_t firstColor, std::uint32_t secondColor) {
+  for (int r = 0; r < rows;
+       ++r, dst += dstStride, first += coverageStride, second += coverageStride) {
+    BlendSse2(dst, dstStride, first, coverageStride, 1, cols, firstColor);
+    BlendSse2(dst, dstStride, second, coverageStride, 1, cols, secondColor);
   }
 }
 
@@ -130,6 +154,83 @@ BlendAvx2Rows(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* c
   }
 }
 
+// One blend of eight pixels held as two registers of 16-bit channels: blue and red of each pixel
+// in `br`, green and alpha in `ga`; `a` holds each pixel's coverage in both of its lanes, the
+// colour likewise (cbr, cga) with, for a pure colour, the masks of its full channels.
+template <bool PureColor>
+__attribute__((target("avx2"))) inline void BlendPair(__m256i& br, __m256i& ga, __m256i a,
+                                                      __m256i cbr, __m256i cga) {
+  const __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  const __m256i obr = PureColor ? _mm256_and_si256(a, cbr) : ByteMul16x16(cbr, a);
+  const __m256i oga = PureColor ? _mm256_and_si256(a, cga) : ByteMul16x16(cga, a);
+  br = _mm256_add_epi16(obr, ByteMul16x16(br, inv));
+  ga = _mm256_add_epi16(oga, ByteMul16x16(ga, inv));
+}
+
+// A colour's two halves, each channel in a 16-bit lane; for a pure colour, 0xff or 0 per lane
+// instead (a & 0xff is a, a & 0 is 0: the colour's product with the coverage, exactly).
+__attribute__((target("avx2"))) inline void Halves(std::uint32_t c, bool pure, __m256i& cbr,
+                                                   __m256i& cga) {
+  cbr = _mm256_set1_epi32(int(c & 0x00ff00ffu));
+  cga = _mm256_set1_epi32(int((c >> 8) & 0x00ff00ffu));
+  if (pure) {
+    cbr = _mm256_cmpeq_epi16(cbr, _mm256_set1_epi16(255));
+    cga = _mm256_cmpeq_epi16(cga, _mm256_set1_epi16(255));
+  }
+}
+
+template <bool PureFirst, bool PureSecond>
+__attribute__((target("avx2"))) void
+BlendTwiceAvx2Rows(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
+                   const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows, int cols,
+                   std::uint32_t firstColor, std::uint32_t secondColor) {
+  const __m256i low = _mm256_set1_epi32(0x00ff00ff);
+  __m256i c1br, c1ga, c2br, c2ga;
+  Halves(firstColor, PureFirst, c1br, c1ga);
+  Halves(secondColor, PureSecond, c2br, c2ga);
+  const __m256i solid = _mm256_set1_epi32(int(secondColor));
+  // Coverage k of eight to both 16-bit lanes of pixel k (0-3 in the low 128 bits, 4-7 high).
+  constexpr char Z = char(0x80);
+  const __m256i spread = _mm256_setr_epi8(0, Z, 0, Z, 1, Z, 1, Z, 2, Z, 2, Z, 3, Z, 3, Z, //
+                                          4, Z, 4, Z, 5, Z, 5, Z, 6, Z, 6, Z, 7, Z, 7, Z);
+  for (int r = 0; r < rows;
+       ++r, dst += dstStride, first += coverageStride, second += coverageStride) {
+    auto* row = reinterpret_cast<std::uint32_t*>(dst);
+    int i = 0;
+    for (; i + 8 <= cols; i += 8) {
+      std::uint64_t f, s;
+      std::memcpy(&f, first + i, 8);
+      std::memcpy(&s, second + i, 8);
+      if ((f | s) == 0) continue;
+      auto* at = reinterpret_cast<__m256i*>(row + i);
+      if (s == ~std::uint64_t(0)) { // the second colour covers all eight: it is the result
+        _mm256_storeu_si256(at, solid);
+        continue;
+      }
+      const __m256i d = _mm256_loadu_si256(at);
+      __m256i br = _mm256_and_si256(d, low), ga = _mm256_srli_epi16(d, 8);
+      BlendPair<PureFirst>(br, ga, _mm256_shuffle_epi8(_mm256_set1_epi64x(std::int64_t(f)), spread),
+                           c1br, c1ga);
+      BlendPair<PureSecond>(
+          br, ga, _mm256_shuffle_epi8(_mm256_set1_epi64x(std::int64_t(s)), spread), c2br, c2ga);
+      _mm256_storeu_si256(at, _mm256_or_si256(br, _mm256_slli_epi16(ga, 8)));
+    }
+    for (; i < cols; ++i) {
+      if (first[i]) row[i] = Blend(row[i], firstColor, first[i]);
+      if (second[i]) row[i] = Blend(row[i], secondColor, second[i]);
+    }
+  }
+}
+
+void BlendTwiceAvx2(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
+                    const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows, int cols,
+                    std::uint32_t firstColor, std::uint32_t secondColor) {
+  const bool p1 = Pure(firstColor), p2 = Pure(secondColor);
+  auto* f = p1 ? (p2 ? BlendTwiceAvx2Rows<true, true> : BlendTwiceAvx2Rows<true, false>)
+               : (p2 ? BlendTwiceAvx2Rows<false, true> : BlendTwiceAvx2Rows<false, false>);
+  f(dst, dstStride, first, second, coverageStride, rows, cols, firstColor, secondColor);
+}
+
 void BlendAvx2(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* coverage,
                std::ptrdiff_t coverageStride, int rows, int cols, std::uint32_t color) {
   if (Pure(color))
@@ -141,6 +242,10 @@ void BlendAvx2(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* 
 
 using TBlendFunction = void (*)(std::uint8_t*, std::ptrdiff_t, const std::uint8_t*, std::ptrdiff_t,
                                 int, int, std::uint32_t);
+
+using TBlendTwiceFunction = void (*)(std::uint8_t*, std::ptrdiff_t, const std::uint8_t*,
+                                     const std::uint8_t*, std::ptrdiff_t, int, int, std::uint32_t,
+                                     std::uint32_t);
 
 TBlendFunction FunctionFor(TBlendInstructions instructions) {
   switch (instructions) {
@@ -155,6 +260,19 @@ TBlendFunction FunctionFor(TBlendInstructions instructions) {
   }
 }
 
+TBlendTwiceFunction TwiceFunctionFor(TBlendInstructions instructions) {
+  switch (instructions) {
+#if defined(SCRIBOLANT_X86)
+  case TBlendInstructions::Avx2:
+    return BlendTwiceAvx2;
+  case TBlendInstructions::Sse2:
+    return BlendTwiceSse2;
+#endif
+  default:
+    return BlendTwiceScalar;
+  }
+}
+
 TBlendInstructions Widest() {
   const std::vector<TBlendInstructions> all = AvailableBlendInstructions();
   return all.back();
@@ -162,6 +280,7 @@ TBlendInstructions Widest() {
 
 TBlendInstructions Chosen = Widest();
 TBlendFunction ChosenFunction = FunctionFor(Chosen);
+TBlendTwiceFunction ChosenTwiceFunction = TwiceFunctionFor(Chosen);
 
 } // namespace
 
@@ -183,6 +302,7 @@ TBlendInstructions BlendInstructions() {
 void SetBlendInstructions(TBlendInstructions instructions) {
   Chosen = instructions;
   ChosenFunction = FunctionFor(instructions);
+  ChosenTwiceFunction = TwiceFunctionFor(instructions);
 }
 
 const char* BlendInstructionsName(TBlendInstructions instructions) {
@@ -201,4 +321,13 @@ void BlendMask(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* 
   ChosenFunction(dst, dstStride, coverage, coverageStride, rows, cols, color);
 }
 
+} // namespace Scribolant::Internal
+
+namespace Scribolant::Internal {
+void BlendMaskTwice(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
+                    const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows, int cols,
+                    std::uint32_t firstColor, std::uint32_t secondColor) {
+  ChosenTwiceFunction(dst, dstStride, first, second, coverageStride, rows, cols, firstColor,
+                      secondColor);
+}
 } // namespace Scribolant::Internal

@@ -14,6 +14,14 @@ enum class TBlendInstructions { Scalar, Sse2, Avx2 };
 void BlendMask(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* coverage,
                std::ptrdiff_t coverageStride, int rows, int cols, std::uint32_t color);
 
+// Blends each pixel twice, first by `first`'s coverage in firstColor and then by `second`'s in
+// secondColor: the pixels of two BlendMask calls, in one pass. Both coverages have rows
+// coverageStride bytes apart; as for BlendMask, a cols that is a multiple of 8 reads and writes
+// nothing past cols.
+void BlendMaskTwice(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
+                    const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows, int cols,
+                    std::uint32_t firstColor, std::uint32_t secondColor);
+
 // The instruction sets this processor can run, the plainest first, and the one in use (the widest
 // unless set). Every one gives the same pixels.
 std::vector<TBlendInstructions> AvailableBlendInstructions();

@@ -41,6 +41,10 @@ public:
   // Writes the text with its top-left corner at (x, y) in the font and its colour; a solid brush
   // fills the text's box first, a clear one leaves the pixels between the letters as they were.
   void TextOut(int x, int y, const std::string& text);
+  // TextOut(x1, y1, text) in color1, then TextOut(x2, y2, text) in the font's own colour (a
+  // shadow and its text): the same pixels and the same rectangles told changed, in one pass over
+  // the pixels where it can.
+  void TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const std::string& text);
   int TextWidth(const std::string& text);
   int TextHeight(const std::string& text);
 
