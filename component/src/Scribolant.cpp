@@ -452,21 +452,23 @@ bool TMyScribolant::CanRedo() const {
 }
 
 bool TMyScribolant::Undo() {
-  if (!FHistory->CanUndo()) return false;
-  EndPress();
-  TCaptions captions{Shapes, CurrentShape};
-  FHistory->Undo(captions);
-  DropUnfinishedIfUnused();
-  RedrawAll();
-  NotifyChange();
-  return true;
+  return StepHistory(false);
 }
 
 bool TMyScribolant::Redo() {
-  if (!FHistory->CanRedo()) return false;
+  return StepHistory(true);
+}
+
+// An undo, or a redo going forward: a press in progress is cancelled first, then the change is
+// taken back or made again, and the picture repainted.
+bool TMyScribolant::StepHistory(bool Forward) {
+  if (!(Forward ? FHistory->CanRedo() : FHistory->CanUndo())) return false;
   EndPress();
   TCaptions captions{Shapes, CurrentShape};
-  FHistory->Redo(captions);
+  if (Forward)
+    FHistory->Redo(captions);
+  else
+    FHistory->Undo(captions);
   DropUnfinishedIfUnused();
   RedrawAll();
   NotifyChange();

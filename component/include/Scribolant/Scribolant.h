@@ -150,6 +150,7 @@ private:
   void DropUnfinishedIfUnused();
   void PlaceCurrentShape();
   bool EndPress();
+  bool StepHistory(bool Forward);
   Scribolant::Internal::TSelection CurrentSelection() const;
   void AppendRecorded(std::unique_ptr<TMyShape> Shape,
                       const Scribolant::Internal::TSelection& Before);
