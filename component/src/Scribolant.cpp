@@ -323,7 +323,13 @@ void TMyScribolant::HandleMouseUp(TMouseButton, TShiftState, int X, int Y) {
 
 void TMyScribolant::ShowPosition(int X, int Y) {
   if (!FLabelXY) return;
-  FLabelXY->SetCaption("(" + std::to_string(X) + "," + std::to_string(Y) + ")");
+  // Appended piece by piece: GCC 12 at -O3 warns falsely about "(" + std::string.
+  std::string text = "(";
+  text += std::to_string(X);
+  text += ',';
+  text += std::to_string(Y);
+  text += ')';
+  FLabelXY->SetCaption(text);
 }
 
 // Caption operations -----------------------------------------------------------------------------
