@@ -373,17 +373,7 @@ std::string TMyScribolant::GetSelectedText() const {
 }
 
 bool TMyScribolant::SetSelectedText(const std::string& S) {
-  const int i = SelectedIndex();
-  if (i < 0) return false;
-  TMyShape& shape = *Shapes[std::size_t(i)];
-  auto before = Scribolant::Internal::TextStateOf(shape);
-  shape.Caption = S;
-  shape.Canvas->SetFont(shape.Font.get());
-  FitBox(shape);
-  const bool changed = RecordText(shape, std::move(before));
-  RedrawAll();
-  if (changed) NotifyChange();
-  return true;
+  return SetShapeText(SelectedIndex(), S);
 }
 
 std::string TMyScribolant::GetShapeText(int Index) const {
