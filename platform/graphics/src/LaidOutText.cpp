@@ -1,5 +1,6 @@
 #include "LaidOutText.h"
 
+#include "LineMask.h"
 #include "TextBlend.h"
 
 #include <QFontMetrics>
@@ -201,6 +202,7 @@ TFontTexts::~TFontTexts() {
       TLaidOutText* l = line;
       line = nullptr;
       Unlink(l);
+      ReleaseLineMask(*l);
       for (std::uint32_t i = 0; i < l->GlyphCount; ++i)
         ReleaseMask(l->Glyphs()[i].Mask);
       Account.Bytes -= l->Bytes();
@@ -285,6 +287,7 @@ void TFontTexts::Drop(TLaidOutText* line) {
   --FCount;
   --Account.Lines;
   Unlink(line);
+  ReleaseLineMask(*line);
   for (std::uint32_t i = 0; i < line->GlyphCount; ++i)
     ReleaseMask(line->Glyphs()[i].Mask);
   Account.Bytes -= line->Bytes();
@@ -499,12 +502,11 @@ void BlendGlyphsTwice(QImage& image, std::int64_t x1, std::int64_t y1, QRgb colo
   const std::int64_t iw = image.width(), ih = image.height();
   if (iw == 0 || ih == 0 || text.GlyphCount == 0) return;
   // The union of both draws' ink: the area, at (ax, ay) on the image. Each draw's coverage is the
-  // line's mask, kept in a scratch buffer with a zero border as wide as the offset all round (and
-  // eight columns more on the right, for whole groups of eight): draw k reads it shifted by its
-  // own place in the area.
+  // line's whole mask, which has a zero border as wide as the offset all round (and eight columns
+  // more on the right, for whole groups of eight): draw k reads it shifted by its own place in
+  // the area.
   const int bx = int(std::abs(dx)), by = int(std::abs(dy));
-  const int w = text.InkWidth, h = text.InkHeight;
-  const int areaW = w + bx, areaH = h + by;
+  const int areaW = text.InkWidth + bx, areaH = text.InkHeight + by;
   const std::int64_t x0 = std::min(x1, x2), y0 = std::min(y1, y2);
   const std::int64_t ax = x0 + text.InkLeft, ay = y0 + text.InkTop;
   const std::int64_t i0 = std::max<std::int64_t>(0, -ax),
@@ -513,35 +515,14 @@ void BlendGlyphsTwice(QImage& image, std::int64_t x1, std::int64_t y1, QRgb colo
                      j1 = std::min<std::int64_t>(areaH, ih - ay);
   if (i0 >= i1 || j0 >= j1) return;
 
-  static std::vector<std::uint8_t> scratch; // only ever as large as the largest such line's
-  const std::size_t stride = std::size_t(w) + 2 * std::size_t(bx) + 8;
-  const std::size_t rows = std::size_t(h) + 2 * std::size_t(by);
-  scratch.assign(stride * rows, 0);
-  const TFontTexts& masks = *text.Owner;
-  for (std::uint32_t k = 0; k < text.GlyphCount; ++k) {
-    const TPlacedGlyph& g = text.Glyphs()[k];
-    const TGlyphMask& m = masks.Mask(g.Mask);
-    std::uint8_t* to = scratch.data() + std::size_t(by + g.Y - text.InkTop) * stride +
-                       std::size_t(bx + g.X - text.InkLeft);
-    const std::uint8_t* from = m.Coverage.data();
-    const int height = m.Height, words = m.Stride / 8;
-    const std::size_t maskStride = std::size_t(m.Stride);
-    // Whole rows of the mask, eight bytes at a time: the padding is zero, the glyphs disjoint.
-    for (int r = 0; r < height; ++r, to += stride, from += maskStride)
-      for (int c = 0; c < words; ++c) {
-        std::uint64_t a, b;
-        std::memcpy(&a, to + 8 * c, 8);
-        std::memcpy(&b, from + 8 * c, 8);
-        a |= b;
-        std::memcpy(to + 8 * c, &a, 8);
-      }
-  }
-  // Draw k's coverage of area pixel (i, j) is scratch[(j - oy_k + by) * stride + i - ox_k + bx].
+  const TLineMask& mask = LineMaskOf(text, bx, by);
+  const std::size_t stride = mask.Stride;
+  // Draw k's coverage of area pixel (i, j) is mask[(j - oy_k + by) * stride + i - ox_k + bx].
   const std::int64_t ox1 = x1 - x0, oy1 = y1 - y0, ox2 = x2 - x0, oy2 = y2 - y0;
   const std::uint8_t* first =
-      scratch.data() + std::size_t(j0 - oy1 + by) * stride + std::size_t(i0 - ox1 + bx);
+      mask.Coverage.data() + std::size_t(j0 - oy1 + by) * stride + std::size_t(i0 - ox1 + bx);
   const std::uint8_t* second =
-      scratch.data() + std::size_t(j0 - oy2 + by) * stride + std::size_t(i0 - ox2 + bx);
+      mask.Coverage.data() + std::size_t(j0 - oy2 + by) * stride + std::size_t(i0 - ox2 + bx);
   const std::int64_t cols = i1 - i0, whole = (cols + 7) & ~std::int64_t(7);
   const qsizetype imageStride = image.bytesPerLine();
   uchar* dst = image.bits() + imageStride * (ay + j0) + 4 * (ax + i0);

@@ -38,11 +38,14 @@ struct TPlacedGlyph {
 };
 
 class TFontTexts;
+struct TLineMask;
 
 // One kept line: a header, then its glyphs, then its text, in one allocation.
 struct TLaidOutText {
   TLaidOutText *Newer = nullptr, *Older = nullptr; // in the process-wide order of use
   TFontTexts* Owner = nullptr;
+  // The line's whole mask while one is kept for it (see LineMask.h, which owns it).
+  mutable TLineMask* LineMask = nullptr;
   std::uint32_t Hash = 0;
   int Width = 0; // the advance of everything drawn
   std::uint16_t GlyphCount = 0, TextLength = 0;

@@ -1,0 +1,162 @@
+#include "LineMask.h"
+
+#include "LaidOutText.h"
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+
+namespace Scribolant::Internal {
+
+namespace {
+
+// The kept masks, the first kept first. A mask whose line is gone stays in the queue, empty,
+// until it comes to the front.
+struct TStore {
+  std::deque<std::unique_ptr<TLineMask>> Kept;
+  std::size_t Bytes = 0, Count = 0;
+  std::size_t Bound = std::size_t(1) << 20;
+  std::uint64_t Draws = 0, Idle = std::uint64_t(1) << 20;
+};
+TStore Store;
+
+std::size_t BytesOf(const TLineMask& m) {
+  return sizeof(TLineMask) + sizeof(void*) + m.Coverage.capacity();
+}
+
+// Takes the first kept mask out of the queue; the caller then owns it.
+std::unique_ptr<TLineMask> TakeFirst() {
+  std::unique_ptr<TLineMask> m = std::move(Store.Kept.front());
+  Store.Kept.pop_front();
+  Store.Bytes -= BytesOf(*m);
+  if (m->Line) {
+    m->Line->LineMask = nullptr;
+    m->Line = nullptr;
+    --Store.Count;
+  }
+  return m;
+}
+
+bool Idle(const TLineMask& m) {
+  return !m.Line || Store.Draws - m.LastUse > Store.Idle;
+}
+
+// Whether `bytes` more fit within the bound once the idle masks at the front are given up.
+bool Room(std::size_t bytes) {
+  std::size_t freed = 0;
+  for (const std::unique_ptr<TLineMask>& m : Store.Kept) {
+    if (Store.Bytes - freed + bytes <= Store.Bound) return true;
+    if (!Idle(*m)) return false;
+    freed += BytesOf(*m);
+  }
+  return Store.Bytes - freed + bytes <= Store.Bound;
+}
+
+// Gives up the first kept masks until `bytes` more fit within the bound; the buffer of one of
+// them, if any, for reuse.
+std::unique_ptr<TLineMask> MakeRoom(std::size_t bytes) {
+  std::unique_ptr<TLineMask> reuse;
+  while (!Store.Kept.empty() && Store.Bytes + bytes > Store.Bound) {
+    std::unique_ptr<TLineMask> m = TakeFirst();
+    if (!reuse || m->Coverage.capacity() > reuse->Coverage.capacity()) reuse = std::move(m);
+  }
+  return reuse;
+}
+
+// Puts the line's glyph masks together into `into`, which is zero: whole rows of each, since
+// their padding is zero and no two glyphs cover the same pixel.
+void Assemble(const TLaidOutText& line, TLineMask& into) {
+  const TFontTexts& masks = *line.Owner;
+  const std::size_t stride = into.Stride;
+  for (std::uint32_t k = 0; k < line.GlyphCount; ++k) {
+    const TPlacedGlyph& g = line.Glyphs()[k];
+    const TGlyphMask& m = masks.Mask(g.Mask);
+    std::uint8_t* to = into.Coverage.data() +
+                       std::size_t(into.BorderY + g.Y - line.InkTop) * stride +
+                       std::size_t(into.BorderX + g.X - line.InkLeft);
+    const std::uint8_t* from = m.Coverage.data();
+    const int height = m.Height, width = m.Stride;
+    for (int r = 0; r < height; ++r, to += stride, from += width)
+      for (int c = 0; c < width; ++c)
+        to[c] |= from[c];
+  }
+}
+
+void Shape(TLineMask& m, const TLaidOutText& line, int borderX, int borderY) {
+  m.BorderX = borderX;
+  m.BorderY = borderY;
+  m.Stride = std::size_t(line.InkWidth) + 2 * std::size_t(borderX) + 8;
+  m.Coverage.assign(m.Stride * (std::size_t(line.InkHeight) + 2 * std::size_t(borderY)), 0);
+  Assemble(line, m);
+}
+
+} // namespace
+
+const TLineMask& LineMaskOf(const TLaidOutText& line, int borderX, int borderY) {
+  const std::uint64_t draw = ++Store.Draws;
+  if (TLineMask* kept = line.LineMask) {
+    if (kept->BorderX == borderX && kept->BorderY == borderY) {
+      kept->LastUse = draw;
+      return *kept;
+    }
+    ReleaseLineMask(line); // drawn at another offset: made again below
+  }
+  const std::size_t bytes = sizeof(TLineMask) + sizeof(void*) +
+                            (std::size_t(line.InkWidth) + 2 * std::size_t(borderX) + 8) *
+                                (std::size_t(line.InkHeight) + 2 * std::size_t(borderY));
+  if (!Room(bytes)) {
+    static TLineMask scratch; // only ever as large as the largest such line's
+    Shape(scratch, line, borderX, borderY);
+    return scratch;
+  }
+  std::unique_ptr<TLineMask> m = MakeRoom(bytes);
+  if (!m) m = std::make_unique<TLineMask>();
+  Shape(*m, line, borderX, borderY);
+  if (BytesOf(*m) > bytes) { // a reused buffer larger than needed
+    m->Coverage.shrink_to_fit();
+    MakeRoom(BytesOf(*m));
+  }
+  m->Line = &line;
+  m->LastUse = draw;
+  line.LineMask = m.get();
+  Store.Bytes += BytesOf(*m);
+  ++Store.Count;
+  Store.Kept.push_back(std::move(m));
+  return *line.LineMask;
+}
+
+void ReleaseLineMask(const TLaidOutText& line) {
+  TLineMask* m = line.LineMask;
+  if (!m) return;
+  Store.Bytes -= BytesOf(*m);
+  m->Coverage = {};
+  Store.Bytes += BytesOf(*m);
+  m->Line = nullptr;
+  line.LineMask = nullptr;
+  --Store.Count;
+  while (!Store.Kept.empty() && !Store.Kept.front()->Line)
+    TakeFirst();
+}
+
+std::size_t LineMaskBytes() {
+  return Store.Bytes;
+}
+std::size_t LineMaskCount() {
+  return Store.Count;
+}
+std::size_t LineMaskBound() {
+  return Store.Bound;
+}
+void SetLineMaskBound(std::size_t bytes) {
+  Store.Bound = bytes;
+  MakeRoom(0);
+}
+
+std::uint64_t LineMaskIdleDraws() {
+  return Store.Idle;
+}
+void SetLineMaskIdleDraws(std::uint64_t draws) {
+  Store.Idle = draws;
+}
+
+} // namespace Scribolant::Internal

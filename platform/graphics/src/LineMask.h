@@ -1,0 +1,46 @@
+#pragma once
+// Platform side: whole-line coverage masks. A line drawn twice close by (a shadow and its text)
+// is blended in one pass over one mask of the whole line, read at two offsets; putting that mask
+// together from the glyphs' masks costs about a third of such a draw. The masks of the lines drawn
+// lately are kept, within a bound of bytes for the whole process. A mask is given up for a new
+// one only when it has not been drawn for a long while (the first kept first, its buffer reused):
+// a repaint of more lines than fit keeps drawing the ones kept from their masks and puts the
+// others together in a scratch buffer, instead of giving up each mask before it is drawn again.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Scribolant::Internal {
+
+struct TLaidOutText;
+
+// The coverage of a whole line, its ink box with a zero border of BorderX columns left and right
+// (eight more on the right, for whole groups of eight) and BorderY rows above and below.
+struct TLineMask {
+  const TLaidOutText* Line = nullptr; // none once the line is gone
+  int BorderX = 0, BorderY = 0;
+  std::size_t Stride = 0;    // bytes from one row to the next
+  std::uint64_t LastUse = 0; // the number of the draw that last used it
+  std::vector<std::uint8_t> Coverage;
+};
+
+// The mask of a disjoint line with that border: the kept one, or one made now (kept when it fits
+// within the bound, otherwise in a scratch buffer that the next call reuses). Counts as a draw.
+const TLineMask& LineMaskOf(const TLaidOutText& line, int borderX, int borderY);
+
+// Gives up the line's kept mask, if any; every line that goes calls this.
+void ReleaseLineMask(const TLaidOutText& line);
+
+// The kept masks' bytes, their number, and the bound (1 MB unless set; setting it gives up what
+// lies over it now).
+std::size_t LineMaskBytes();
+std::size_t LineMaskCount();
+std::size_t LineMaskBound();
+void SetLineMaskBound(std::size_t bytes);
+
+// How many draws a kept mask stays unused before it may be given up for a new one (2^20 unless
+// set).
+std::uint64_t LineMaskIdleDraws();
+void SetLineMaskIdleDraws(std::uint64_t draws);
+
+} // namespace Scribolant::Internal

@@ -1,0 +1,159 @@
+// A shadow and its text drawn in one pass read the line's whole mask, kept for the lines drawn
+// lately within a bound: drawn from a kept mask, from a fresh one or from the scratch buffer, the
+// pixels must be QPainter::drawText's, twice.
+#include "LineMask.h"
+#include "DetailedPicture.h"
+#include "ImageCompare.h"
+#include "LaidOutText.h"
+#include "QtBridge.h"
+#include <Scribolant/Bitmap.h>
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace Scribolant::Internal;
+
+namespace {
+
+// Restores the store's settings after each test.
+class LineMaskTest : public testing::Test {
+protected:
+  void SetUp() override {
+    FBound = LineMaskBound();
+    FIdle = LineMaskIdleDraws();
+    SetLineMaskBound(0); // nothing kept from earlier tests
+    SetLineMaskBound(FBound);
+  }
+  void TearDown() override {
+    SetLineMaskBound(FBound);
+    SetLineMaskIdleDraws(FIdle);
+  }
+
+  // The shadow (black, offset by dx, dy) and the text (yellow) of each text at (x, y), drawn by
+  // TextOutTwice on one canvas; with `reference`, by drawText twice each.
+  static QImage Draw(const TFont& font, const std::vector<std::string>& texts, int dx, int dy,
+                     bool reference = false) {
+    QImage image = DetailedPicture(300, 225);
+    const int ascent = QFontMetrics(font.QtFont()).ascent();
+    if (reference) {
+      QPainter p(&image);
+      p.setFont(font.QtFont());
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        const QPoint at(10 + int(i % 2) * 140, 10 + int(i) * 20 + ascent);
+        p.setPen(Qt::black);
+        p.drawText(at + QPoint(dx, dy), ToQString(texts[i]));
+        p.setPen(Qt::yellow);
+        p.drawText(at, ToQString(texts[i]));
+      }
+      return image;
+    }
+    TBitmap bitmap;
+    bitmap.SetSize(image.width(), image.height());
+    bitmap.Pixels() = image;
+    TCanvas* c = bitmap.Canvas();
+    c->Brush()->SetStyle(bsClear);
+    c->SetFont(&font);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const int x = 10 + int(i % 2) * 140, y = 10 + int(i) * 20;
+      c->TextOutTwice(x + dx, y + dy, clBlack, x, y, texts[i]);
+    }
+    c->Flush();
+    return bitmap.Pixels().copy();
+  }
+
+private:
+  std::size_t FBound = 0;
+  std::uint64_t FIdle = 0;
+};
+
+TFont Yellow(int height) {
+  TFont f;
+  f.SetName("Arial");
+  f.SetHeight(height);
+  f.SetColor(clYellow);
+  return f;
+}
+
+const std::vector<std::string> Texts = {"Harbour wall", "Quiet meadow", "Tall pines",
+                                        "Old mill",     "North gate",   "Stone bridge",
+                                        "Red barn",     "Deep well",    "Orchard"};
+
+// Made, kept, drawn again from the kept mask, drawn at another offset (made again) and with
+// nothing kept (the scratch buffer): every time the toolkit's pixels.
+TEST_F(LineMaskTest, EveryWayOfGettingTheMaskGivesTheToolkitsPixels) {
+  const TFont font = Yellow(-19);
+  std::size_t kept = 0;
+  struct Case {
+    const char* name;
+    std::size_t bound;
+    int dx, dy;
+  };
+  const Case cases[] = {
+      {"made now and kept", std::size_t(1) << 20, 1, 1},
+      {"from the kept masks", std::size_t(1) << 20, 1, 1},
+      {"at another offset", std::size_t(1) << 20, 3, -2},
+      {"back at the first offset", std::size_t(1) << 20, 1, 1},
+      {"nothing kept", 0, 1, 1},
+      {"nothing kept, another offset", 0, -4, 4},
+  };
+  for (const Case& c : cases) {
+    SetLineMaskBound(c.bound);
+    EXPECT_TRUE(SameImage(Draw(font, Texts, c.dx, c.dy), Draw(font, Texts, c.dx, c.dy, true)))
+        << c.name;
+    // One mask for each line whose glyphs never share a pixel (the others are blended glyph by
+    // glyph), the same masks at every offset.
+    if (!c.bound)
+      EXPECT_EQ(LineMaskCount(), 0u) << c.name;
+    else if (kept == 0)
+      kept = LineMaskCount();
+    else
+      EXPECT_EQ(LineMaskCount(), kept) << c.name;
+  }
+  EXPECT_GE(kept, Texts.size() - 2);
+  EXPECT_LE(kept, Texts.size());
+}
+
+// Within the bound; a mask in use is not given up for a newcomer (that one is drawn from the
+// scratch buffer), one unused for long enough is, and its line's draws stay exact either way.
+TEST_F(LineMaskTest, KeptMasksStayWithinTheBoundAndGoOnlyWhenIdle) {
+  const TFont font = Yellow(-27);
+  SetLineMaskBound(0); // start empty
+  Draw(font, {Texts[0]}, 1, 1);
+  SetLineMaskBound(std::size_t(1) << 20);
+  Draw(font, {Texts[0]}, 1, 1);
+  ASSERT_EQ(LineMaskCount(), 1u);
+  const std::size_t one = LineMaskBytes();
+  SetLineMaskBound(3 * one); // room for about three captions' masks
+  SetLineMaskIdleDraws(std::uint64_t(1) << 40);
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_TRUE(SameImage(Draw(font, Texts, 1, 1), Draw(font, Texts, 1, 1, true))) << round;
+    EXPECT_LE(LineMaskBytes(), LineMaskBound());
+    EXPECT_GE(LineMaskCount(), 2u);
+    EXPECT_LE(LineMaskCount(), 3u);
+  }
+  // Idle at once: each newcomer takes the place of the first kept.
+  SetLineMaskIdleDraws(0);
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_TRUE(SameImage(Draw(font, Texts, 1, 1), Draw(font, Texts, 1, 1, true))) << round;
+    EXPECT_LE(LineMaskBytes(), LineMaskBound());
+    EXPECT_GE(LineMaskCount(), 2u);
+  }
+}
+
+// A font that goes takes its lines with it, and the store gives up their masks.
+TEST_F(LineMaskTest, LinesThatGoGiveUpTheirMasks) {
+  const std::size_t count = LineMaskCount();
+  {
+    const TFont font = Yellow(-23);
+    Draw(font, Texts, 1, 1);
+    EXPECT_EQ(LineMaskCount(), count + Texts.size());
+  }
+  EXPECT_EQ(LineMaskCount(), count);
+  SetLineMaskBound(0);
+  EXPECT_EQ(LineMaskBytes(), 0u);
+}
+
+} // namespace
