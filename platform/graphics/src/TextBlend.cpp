@@ -115,6 +115,18 @@ inline bool Pure(std::uint32_t color) {
   return true;
 }
 
+// How a colour's product with a coverage is formed: rounded (any colour), 0 or the coverage per
+// channel (pure), or 0 in every colour channel (opaque black, a shadow's colour): the pixel is
+// then only darkened, and its alpha, 255 after every blend of an opaque colour onto an opaque
+// pixel, is set once at the end.
+enum class TColorKind { Any, Pure, Black };
+
+inline TColorKind KindOf(std::uint32_t color) {
+  return color == 0xff000000u ? TColorKind::Black
+         : Pure(color)        ? TColorKind::Pure
+                              : TColorKind::Any;
+}
+
 template <bool PureColor>
 __attribute__((target("avx2"))) void
 BlendAvx2Rows(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* coverage,
@@ -157,12 +169,18 @@ BlendAvx2Rows(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* c
 // One blend of eight pixels held as two registers of 16-bit channels: blue and red of each pixel
 // in `br`, green and alpha in `ga`; `a` holds each pixel's coverage in both of its lanes, the
 // colour likewise (cbr, cga) with, for a pure colour, the masks of its full channels.
-template <bool PureColor>
+template <TColorKind Kind>
 __attribute__((target("avx2"))) inline void BlendPair(__m256i& br, __m256i& ga, __m256i a,
                                                       __m256i cbr, __m256i cga) {
   const __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
-  const __m256i obr = PureColor ? _mm256_and_si256(a, cbr) : ByteMul16x16(cbr, a);
-  const __m256i oga = PureColor ? _mm256_and_si256(a, cga) : ByteMul16x16(cga, a);
+  if constexpr (Kind == TColorKind::Black) { // colour * a is 0 but in alpha, set afterwards
+    br = ByteMul16x16(br, inv);
+    ga = ByteMul16x16(ga, inv);
+    return;
+  }
+  const bool pure = Kind == TColorKind::Pure;
+  const __m256i obr = pure ? _mm256_and_si256(a, cbr) : ByteMul16x16(cbr, a);
+  const __m256i oga = pure ? _mm256_and_si256(a, cga) : ByteMul16x16(cga, a);
   br = _mm256_add_epi16(obr, ByteMul16x16(br, inv));
   ga = _mm256_add_epi16(oga, ByteMul16x16(ga, inv));
 }
@@ -179,15 +197,16 @@ __attribute__((target("avx2"))) inline void Halves(std::uint32_t c, bool pure, _
   }
 }
 
-template <bool PureFirst, bool PureSecond>
+template <TColorKind First, TColorKind Second>
 __attribute__((target("avx2"))) void
 BlendTwiceAvx2Rows(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
                    const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows, int cols,
                    std::uint32_t firstColor, std::uint32_t secondColor) {
   const __m256i low = _mm256_set1_epi32(0x00ff00ff);
   __m256i c1br, c1ga, c2br, c2ga;
-  Halves(firstColor, PureFirst, c1br, c1ga);
-  Halves(secondColor, PureSecond, c2br, c2ga);
+  Halves(firstColor, First != TColorKind::Any, c1br, c1ga);
+  Halves(secondColor, Second != TColorKind::Any, c2br, c2ga);
+  const __m256i alpha = _mm256_set1_epi32(First == TColorKind::Black ? int(0xff000000u) : 0);
   const __m256i solid = _mm256_set1_epi32(int(secondColor));
   // Coverage k of eight to both 16-bit lanes of pixel k (0-3 in the low 128 bits, 4-7 high).
   constexpr char Z = char(0x80);
@@ -209,11 +228,13 @@ BlendTwiceAvx2Rows(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8
       }
       const __m256i d = _mm256_loadu_si256(at);
       __m256i br = _mm256_and_si256(d, low), ga = _mm256_srli_epi16(d, 8);
-      BlendPair<PureFirst>(br, ga, _mm256_shuffle_epi8(_mm256_set1_epi64x(std::int64_t(f)), spread),
-                           c1br, c1ga);
-      BlendPair<PureSecond>(
-          br, ga, _mm256_shuffle_epi8(_mm256_set1_epi64x(std::int64_t(s)), spread), c2br, c2ga);
-      _mm256_storeu_si256(at, _mm256_or_si256(br, _mm256_slli_epi16(ga, 8)));
+      BlendPair<First>(br, ga, _mm256_shuffle_epi8(_mm256_set1_epi64x(std::int64_t(f)), spread),
+                       c1br, c1ga);
+      BlendPair<Second>(br, ga, _mm256_shuffle_epi8(_mm256_set1_epi64x(std::int64_t(s)), spread),
+                        c2br, c2ga);
+      __m256i result = _mm256_or_si256(br, _mm256_slli_epi16(ga, 8));
+      if constexpr (First == TColorKind::Black) result = _mm256_or_si256(result, alpha);
+      _mm256_storeu_si256(at, result);
     }
     for (; i < cols; ++i) {
       if (first[i]) row[i] = Blend(row[i], firstColor, first[i]);
@@ -225,9 +246,14 @@ BlendTwiceAvx2Rows(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8
 void BlendTwiceAvx2(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
                     const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows, int cols,
                     std::uint32_t firstColor, std::uint32_t secondColor) {
-  const bool p1 = Pure(firstColor), p2 = Pure(secondColor);
-  auto* f = p1 ? (p2 ? BlendTwiceAvx2Rows<true, true> : BlendTwiceAvx2Rows<true, false>)
-               : (p2 ? BlendTwiceAvx2Rows<false, true> : BlendTwiceAvx2Rows<false, false>);
+  using K = TColorKind;
+  using TRows = decltype(&BlendTwiceAvx2Rows<K::Any, K::Any>);
+  // By the first colour's kind, then the second's (a pure second colour covers black too).
+  static constexpr TRows table[3][2] = {
+      {BlendTwiceAvx2Rows<K::Any, K::Any>, BlendTwiceAvx2Rows<K::Any, K::Pure>},
+      {BlendTwiceAvx2Rows<K::Pure, K::Any>, BlendTwiceAvx2Rows<K::Pure, K::Pure>},
+      {BlendTwiceAvx2Rows<K::Black, K::Any>, BlendTwiceAvx2Rows<K::Black, K::Pure>}};
+  const TRows f = table[int(KindOf(firstColor))][Pure(secondColor) ? 1 : 0];
   f(dst, dstStride, first, second, coverageStride, rows, cols, firstColor, secondColor);
 }
 
