@@ -1,5 +1,6 @@
 #include <Scribolant/Canvas.h>
 
+#include "CopyRecord.h"
 #include "LaidOutText.h"
 #include "QtBridge.h"
 #include <Scribolant/Bitmap.h>
@@ -63,6 +64,7 @@ TCanvas::~TCanvas() {
 
 void TCanvas::BindSurface(QImage* surface, std::function<void(const TRect&)> changed,
                           std::function<void(const TRect&)> reserve) {
+  FCopied.reset(); // before Flush: the old surface may be gone already
   Flush();
   FSurface = surface;
   FChanged = std::move(changed);
@@ -70,32 +72,68 @@ void TCanvas::BindSurface(QImage* surface, std::function<void(const TRect&)> cha
 }
 
 void TCanvas::Flush() {
+  CheckCopyRecord();
   if (FPainter) {
     FPainter->end();
     FPainter.reset();
+    if (FCopied) FCopied->SurfaceKey = FSurface->cacheKey(); // ending the painter counts as access
   }
 }
 
+void TCanvas::CheckCopyRecord() {
+  if (FCopied && (!FSurface || FSurface->cacheKey() != FCopied->SurfaceKey)) FCopied.reset();
+}
+
 QPainter* TCanvas::Painter() {
+  CheckCopyRecord();
   if (!FPainter) {
     FPainter = std::make_unique<QPainter>(FSurface);
     FPainter->setRenderHint(QPainter::Antialiasing, false);
+    if (FCopied) FCopied->SurfaceKey = FSurface->cacheKey();
   }
   return FPainter.get();
 }
 
 void TCanvas::Changed(long long left, long long top, long long right, long long bottom) {
-  if (!FChanged || !FSurface) return;
+  if (!FSurface) return;
   left = std::max(left, 0LL);
   top = std::max(top, 0LL);
   right = std::min(right, static_cast<long long>(FSurface->width()));
   bottom = std::min(bottom, static_cast<long long>(FSurface->height()));
   if (left >= right || top >= bottom) return;
-  FChanged(Rect(int(left), int(top), int(right), int(bottom)));
+  if (FCopied) {
+    FCopied->Drew(QRect(int(left), int(top), int(right - left), int(bottom - top)));
+    FCopied->SurfaceKey = FSurface->cacheKey();
+  }
+  if (FChanged) FChanged(Rect(int(left), int(top), int(right), int(bottom)));
 }
 
 void TCanvas::Changed() {
   if (FSurface) Changed(0, 0, FSurface->width(), FSurface->height());
+}
+
+void TCanvas::BlendedInk(const Scribolant::Internal::TLaidOutText& line, int x, int y, int ascent,
+                         bool withBox) {
+  // The box of the glyphs' masks; for a box too large to keep, as far as any glyph reaches.
+  const std::int64_t height = FFont.LineHeight();
+  std::int64_t left = std::int64_t(x) - height, top = std::int64_t(y) - height;
+  std::int64_t right = std::int64_t(x) + line.Width + height, bottom = std::int64_t(y) + 2 * height;
+  if (line.HasInk) {
+    left = std::int64_t(x) + line.InkLeft;
+    top = std::int64_t(y) + ascent + line.InkTop;
+    right = left + line.InkWidth;
+    bottom = top + line.InkHeight;
+  } else if (line.GlyphCount == 0) {
+    left = top = right = bottom = 0;
+  }
+  if (withBox) { // the text's box, filled by the brush
+    if (left >= right || top >= bottom) left = right = x, top = bottom = y;
+    left = std::min<std::int64_t>(left, x);
+    top = std::min<std::int64_t>(top, y);
+    right = std::max<std::int64_t>(right, std::int64_t(x) + line.Width);
+    bottom = std::max<std::int64_t>(bottom, std::int64_t(y) + height);
+  }
+  if (left < right && top < bottom) Changed(left, top, right, bottom);
 }
 
 void TCanvas::Reserve(long long left, long long top, long long right, long long bottom) {
@@ -162,7 +200,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
       CombineBand(*FSurface, QRect(x, y, width, height), pmCopy, ToQRgb(FBrush.Color()));
     BlendGlyphs(*FSurface, x, std::int64_t(y) + ascent, *laid, ToQRgb(FFont.Color()));
     ++TextOutCounts().Blended;
-    Changed(inkLeft, inkTop, inkRight, inkBottom);
+    BlendedInk(*laid, x, y, ascent, FBrush.Style() != bsClear);
     return;
   }
   ++TextOutCounts().Toolkit;
@@ -196,10 +234,6 @@ void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const 
              std::int64_t(x) - reach >= FSurface->width() ||
              std::int64_t(y) - reach >= FSurface->height());
   };
-  auto changed = [&](int x, int y) {
-    Changed(std::int64_t(x) - height, std::int64_t(y) - height, std::int64_t(x) + width + height,
-            std::int64_t(y) + 2 * std::int64_t(height));
-  };
   const bool first = reaches(x1, y1), second = reaches(x2, y2);
   if (!first && !second) return;
   Flush();
@@ -212,8 +246,8 @@ void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const 
   else
     BlendGlyphs(*FSurface, x2, std::int64_t(y2) + ascent, *laid, c2);
   TextOutCounts().Blended += unsigned(first) + unsigned(second);
-  if (first) changed(x1, y1);
-  if (second) changed(x2, y2);
+  if (first) BlendedInk(*laid, x1, y1, ascent, false);
+  if (second) BlendedInk(*laid, x2, y2, ascent, false);
 }
 
 int TCanvas::TextWidth(const std::string& text) {
@@ -251,32 +285,56 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
   QRect dr = sr.translated(d.topLeft() - s.topLeft()).intersected(FSurface->rect());
   sr = dr.translated(s.topLeft() - d.topLeft());
   if (dr.isEmpty()) return;
-  const std::size_t bytes = std::size_t(dr.width()) * 4;
+  // The same copy again, of a source that nothing wrote on since (a canvas that is drawing on it
+  // may write without the key changing): only what this canvas drew since differs from it.
+  std::unique_ptr<TCopyRecord> last = std::move(FCopied); // this copy's drawing is not noted
+  const bool tracked = !source->FPainter;
+  const bool again = tracked && last && !last->Everything && last->From == sr && last->To == dr &&
+                     last->SourceKey == from.cacheKey();
   const bool opaque =
       FSurface->format() == QImage::Format_RGB32 || from.format() == FSurface->format();
   // The rows' addresses from one detach check each, not one per row.
   const uchar* const fromBits = from.constBits();
   uchar* const toBits = FSurface->bits();
   const qsizetype fromStride = from.bytesPerLine(), toStride = FSurface->bytesPerLine();
-  if (opaque && fromStride == toStride && qsizetype(bytes) == toStride) {
-    // Whole rows on both sides: one copy.
-    std::memcpy(toBits + toStride * dr.top(), fromBits + fromStride * sr.top(),
-                std::size_t(toStride) * std::size_t(dr.height()));
-    Changed(dr.left(), dr.top(), dr.right() + 1, dr.bottom() + 1);
-    return;
-  }
-  for (int row = 0; row < dr.height(); ++row) {
-    const QRgb* src =
-        reinterpret_cast<const QRgb*>(fromBits + fromStride * (sr.top() + row)) + sr.left();
-    QRgb* dst = reinterpret_cast<QRgb*>(toBits + toStride * (dr.top() + row)) + dr.left();
-    if (opaque) {
-      std::memcpy(dst, src, bytes);
+  auto copy = [&](const QRect& to) { // within dr
+    const QRect at = to.translated(sr.topLeft() - dr.topLeft());
+    const std::size_t bytes = std::size_t(to.width()) * 4;
+    if (opaque && fromStride == toStride && qsizetype(bytes) == toStride) {
+      // Whole rows on both sides: one copy.
+      std::memcpy(toBits + toStride * to.top(), fromBits + fromStride * at.top(),
+                  std::size_t(toStride) * std::size_t(to.height()));
     } else {
-      for (int i = 0; i < dr.width(); ++i)
-        dst[i] = src[i] | 0xFF000000u;
+      for (int row = 0; row < to.height(); ++row) {
+        const QRgb* src =
+            reinterpret_cast<const QRgb*>(fromBits + fromStride * (at.top() + row)) + at.left();
+        QRgb* dst = reinterpret_cast<QRgb*>(toBits + toStride * (to.top() + row)) + to.left();
+        if (opaque) {
+          std::memcpy(dst, src, bytes);
+        } else {
+          for (int i = 0; i < to.width(); ++i)
+            dst[i] = src[i] | 0xFF000000u;
+        }
+      }
     }
+    Changed(to.left(), to.top(), to.right() + 1LL, to.bottom() + 1LL);
+  };
+  if (again) {
+    for (const QRect& drawn : last->Drawn)
+      copy(drawn);
+  } else {
+    copy(dr);
   }
-  Changed(dr.left(), dr.top(), dr.right() + 1, dr.bottom() + 1);
+  if (!tracked) return;
+  if (!last) last = std::make_unique<TCopyRecord>();
+  last->SourceKey = from.cacheKey();
+  last->SurfaceKey = FSurface->cacheKey();
+  last->From = sr;
+  last->To = dr;
+  last->Drawn.clear();
+  last->DrawnArea = 0;
+  last->Everything = false;
+  FCopied = std::move(last);
 }
 
 void TCanvas::Draw(int x, int y, TBitmap* bitmap) {

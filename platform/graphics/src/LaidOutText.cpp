@@ -115,6 +115,14 @@ void SetInk(TLaidOutText& line, const std::vector<TPlacedGlyph>& glyphs, const T
     bottom = std::max(bottom, g.Y + m.Height);
   }
   const int w = right - left, h = bottom - top;
+  if (w > std::numeric_limits<std::uint16_t>::max() ||
+      h > std::numeric_limits<std::uint16_t>::max())
+    return;
+  line.HasInk = true;
+  line.InkLeft = std::int16_t(left);
+  line.InkTop = std::int16_t(top);
+  line.InkWidth = std::uint16_t(w);
+  line.InkHeight = std::uint16_t(h);
   if (w > MaxInkWidth || h > MaxInkHeight) return;
   std::vector<std::uint8_t> covered(std::size_t(w) * std::size_t(h), 0);
   for (const TPlacedGlyph& g : glyphs) {
@@ -131,10 +139,6 @@ void SetInk(TLaidOutText& line, const std::vector<TPlacedGlyph>& glyphs, const T
     }
   }
   line.Disjoint = true;
-  line.InkLeft = std::int16_t(left);
-  line.InkTop = std::int16_t(top);
-  line.InkWidth = std::uint16_t(w);
-  line.InkHeight = std::uint16_t(h);
 }
 } // namespace
 

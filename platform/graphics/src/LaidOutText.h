@@ -55,7 +55,9 @@ struct TLaidOutText {
   // Disjoint: no pixel is covered by two of its glyphs, so the masks placed side by side are one
   // mask of the whole line (each pixel blended at most once either way).
   bool Disjoint = false;
-  // The box of every glyph's mask, from the baseline start (set when Disjoint).
+  // HasInk: the box of every glyph's mask, from the baseline start, is known (when Disjoint too);
+  // blending changes no pixel outside it. A line without glyphs has none.
+  bool HasInk = false;
   std::int16_t InkLeft = 0, InkTop = 0;
   std::uint16_t InkWidth = 0, InkHeight = 0;
 

@@ -11,6 +11,10 @@
 class QImage;
 class QPainter;
 class TBitmap;
+namespace Scribolant::Internal {
+struct TCopyRecord;
+struct TLaidOutText;
+} // namespace Scribolant::Internal
 
 // A drawing surface with a pen, a brush and a font. A canvas draws on the pixels of a bitmap (or
 // of a window's drawing layer); a canvas bound to no surface draws nothing and measures with the
@@ -48,7 +52,9 @@ public:
   int TextWidth(const std::string& text);
   int TextHeight(const std::string& text);
 
-  // Copies sourceRect of the source into dest, stretching when the sizes differ.
+  // Copies sourceRect of the source into dest, stretching when the sizes differ. The same copy
+  // from another canvas made again, with the source unchanged, copies only what this canvas has
+  // drawn since (and tells only that changed): the other pixels already are the source's.
   void CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect);
   // Draws the bitmap with its top-left corner at (x, y), at its own size.
   void Draw(int x, int y, TBitmap* bitmap);
@@ -74,7 +80,14 @@ private:
   void Changed(long long left, long long top, long long right, long long bottom);
   // The whole surface may have changed.
   void Changed();
+  // A blended line drawn with its top-left corner at (x, y) changed the box of its glyphs' masks,
+  // and with the brush's box the text's box too.
+  void BlendedInk(const Scribolant::Internal::TLaidOutText& line, int x, int y, int ascent,
+                  bool withBox);
   void Reserve(long long left, long long top, long long right, long long bottom);
+  // Gives up the record of the last copy when something else wrote on the surface since this
+  // canvas last drew on it. Called before each drawing.
+  void CheckCopyRecord();
 
   TPen FPen;
   TBrush FBrush;
@@ -83,4 +96,5 @@ private:
   std::function<void(const TRect&)> FChanged;
   std::function<void(const TRect&)> FReserve;
   std::unique_ptr<QPainter> FPainter;
+  std::unique_ptr<Scribolant::Internal::TCopyRecord> FCopied;
 };
