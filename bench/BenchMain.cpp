@@ -74,6 +74,7 @@ std::vector<TGroup> Groups(bool smoke, double maxImageBytes, std::string* simd) 
                  fewer.Name = "RedrawAll@1000";
                  cases.push_back(std::move(fewer));
                }
+               cases.push_back(RedrawAllWholeCopy(picture, captions));
                cases.push_back(NaiveRepaintFloor(picture, captions));
                cases.push_back(BlendFloor(picture, captions, simd));
                cases.push_back(GraphicsScenePeer(picture, captions, false));

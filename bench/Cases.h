@@ -15,6 +15,7 @@ using TCounters = std::map<std::string, double>;
 
 // Repaints of the scene into a picture of the given size.
 TCase RedrawAll(QSize picture, const std::vector<Caption>& captions, TCounters* counters);
+TCase RedrawAllWholeCopy(QSize picture, const std::vector<Caption>& captions);
 TCase NaiveRepaintFloor(QSize picture, const std::vector<Caption>& captions);
 // The snapshot copied, then one pass per caption over precomputed masks of its shadow and text,
 // with the widest vector instructions the processor has. `simd` names them.

@@ -147,6 +147,19 @@ TCase RedrawAll(QSize picture, const std::vector<Caption>& captions, TCounters* 
   return c;
 }
 
+// RedrawAll after the picture was written other than through its canvas: the snapshot is then
+// copied back whole, as it is after any such write.
+TCase RedrawAllWholeCopy(QSize picture, const std::vector<Caption>& captions) {
+  auto stage = std::make_shared<TStage>(picture, captions);
+  TBitmap* bitmap = stage->Image.Picture()->Bitmap();
+  TCase c{"RedrawAll_WholeCopy", [stage, bitmap] {
+            bitmap->Pixels().bits(); // a write access, changing nothing
+            stage->Component.RedrawAll();
+          }};
+  c.Output = [stage]() -> const QImage& { return stage->Image.Picture()->Bitmap()->Pixels(); };
+  return c;
+}
+
 TCase DragStepMove(int captions) {
   return Move("DragStep_Move/" + std::to_string(captions), captions, false);
 }

@@ -55,10 +55,13 @@ def rows_for(run, picture, texts):
 
     for label, peer in PEERS:
         row(f"RedrawAll / {label} peer", "RedrawAll", peer)
+    row("RedrawAll, whole copy / image peer", "RedrawAll_WholeCopy", "Peer_Images")
     row("RedrawAll / blend floor", "RedrawAll", "Floor_Blend")
+    row("RedrawAll, whole copy / blend floor", "RedrawAll_WholeCopy", "Floor_Blend")
     row("RedrawAll / naive QPainter floor", "RedrawAll", "Floor_Naive")
     row("image peer / blend floor", "Peer_Images", "Floor_Blend")
-    for label, case in [("image peer", "Peer_Images"), ("cached scene", "Peer_SceneCached")]:
+    for label, case in [("image peer", "Peer_Images"), ("cached scene", "Peer_SceneCached"),
+                        ("whole copy", "RedrawAll_WholeCopy")]:
         rows.append((f"{label}: px unlike Qt's / caption",
                      [run.counter(repaint(picture, texts, n), "differing_pixels_per_caption/" + case)
                       for n in COUNTS]))
