@@ -3,8 +3,9 @@
 namespace Scribolant::Internal {
 
 namespace {
-// Past this many rectangles, or half the copy's area, copying it all again is cheaper.
-constexpr std::size_t MostRectangles = 64;
+// Past this many rectangles (a few thousand captions with their handles), or half the copy's
+// area, copying it all again is cheaper.
+constexpr std::size_t MostRectangles = 4096;
 
 long long Area(const QRect& r) {
   return static_cast<long long>(r.width()) * r.height();
