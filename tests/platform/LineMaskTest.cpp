@@ -116,6 +116,29 @@ TEST_F(LineMaskTest, EveryWayOfGettingTheMaskGivesTheToolkitsPixels) {
   EXPECT_LE(kept, Texts.size());
 }
 
+// Lines where glyphs share pixels (kerned pairs, overhangs) but fall into two layers are drawn
+// from two whole masks in one pass, with the pixels of glyph after glyph.
+TEST_F(LineMaskTest, LayeredLinesGiveTheToolkitsPixels) {
+  const std::vector<std::string> candidates = {"fjord",  "Tyvj",   "ff fi fl", "LT Wa Yo", "rjy",
+                                               "j\xEFj", "f'f\"f", "Av Ty Vo", "qjpj"};
+  int layered = 0;
+  for (int height : {-13, -19, -27, -40}) {
+    const TFont font = Yellow(height);
+    for (const std::string& text : candidates) {
+      const TLaidOutText* line = font.LaidOut(text);
+      ASSERT_NE(line, nullptr);
+      layered += line->Layered;
+    }
+    EXPECT_TRUE(SameImage(Draw(font, candidates, 1, 1), Draw(font, candidates, 1, 1, true)))
+        << height;
+    SetLineMaskBound(0); // and from the scratch mask
+    EXPECT_TRUE(SameImage(Draw(font, candidates, 1, 1), Draw(font, candidates, 1, 1, true)))
+        << height;
+    SetLineMaskBound(std::size_t(1) << 20);
+  }
+  EXPECT_GT(layered, 0) << "no candidate is layered";
+}
+
 // Within the bound; a mask in use is not given up for a newcomer (that one is drawn from the
 // scratch buffer), one unused for long enough is, and its line's draws stay exact either way.
 TEST_F(LineMaskTest, KeptMasksStayWithinTheBoundAndGoOnlyWhenIdle) {

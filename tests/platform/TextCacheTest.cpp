@@ -351,7 +351,7 @@ TEST_F(TextCacheTest, EveryInstructionSetBlendsAsTheScalarCode) {
 
 TEST_F(TextCacheTest, EveryInstructionSetBlendsTwiceAsTheScalarCode) {
   // Every coverage over every channel value, blended twice (both colours pure, one or neither),
-  // against two scalar blends in turn.
+  // against two scalar blends in turn; with layers, against four.
   std::mt19937 random(78);
   const int cols = 256, rows = 256 + 3;
   std::vector<std::uint8_t> first(std::size_t(cols) * rows), second(first.size());
@@ -370,25 +370,39 @@ TEST_F(TextCacheTest, EveryInstructionSetBlendsTwiceAsTheScalarCode) {
                                                             {0xff000000u, 0xffc97526u},
                                                             {0xff010203u, 0xffffffffu},
                                                             {0xfffe7f80u, 0xff00ff00u}};
-  for (auto [c1, c2] : colors)
-    for (int n : {256, 255, 13, 8, 3}) {
-      std::vector<std::uint32_t> expected = pixels;
-      SetBlendInstructions(TBlendInstructions::Scalar);
-      auto* e = reinterpret_cast<std::uint8_t*>(expected.data());
-      BlendMask(e, cols * 4, first.data(), cols, rows, n, c1);
-      BlendMask(e, cols * 4, second.data(), cols, rows, n, c2);
-      for (TBlendInstructions set : AvailableBlendInstructions()) {
-        std::vector<std::uint32_t> got = pixels;
-        SetBlendInstructions(set);
-        BlendMaskTwice(reinterpret_cast<std::uint8_t*>(got.data()), cols * 4, first.data(),
-                       second.data(), cols, rows, n, c1, c2);
-        const auto wrong = std::mismatch(got.begin(), got.end(), expected.begin());
-        EXPECT_TRUE(wrong.first == got.end())
-            << BlendInstructionsName(set) << " colours " << std::hex << c1 << " " << c2 << std::dec
-            << " cols " << n << ": pixel " << (wrong.first - got.begin()) << " is " << std::hex
-            << *wrong.first << ", not " << *wrong.second;
+  // With layers: each coverage followed by a second layer, mostly empty, in places all full.
+  const std::size_t plane = first.size();
+  std::vector<std::uint8_t> layeredFirst = first, layeredSecond = second;
+  for (std::size_t k = 0; k < plane; ++k) {
+    const int kind = int(k / 8 + k / std::size_t(cols)) % 5;
+    layeredFirst.push_back(kind == 0 ? std::uint8_t(random() & 255) : 0);
+    layeredSecond.push_back(kind == 1 ? std::uint8_t(random() & 255) : kind == 2 ? 255 : 0);
+  }
+  for (bool layered : {false, true})
+    for (auto [c1, c2] : colors)
+      for (int n : {256, 255, 13, 8, 3}) {
+        const std::uint8_t* f = layered ? layeredFirst.data() : first.data();
+        const std::uint8_t* g = layered ? layeredSecond.data() : second.data();
+        std::vector<std::uint32_t> expected = pixels;
+        SetBlendInstructions(TBlendInstructions::Scalar);
+        auto* e = reinterpret_cast<std::uint8_t*>(expected.data());
+        BlendMask(e, cols * 4, f, cols, rows, n, c1);
+        if (layered) BlendMask(e, cols * 4, f + plane, cols, rows, n, c1);
+        BlendMask(e, cols * 4, g, cols, rows, n, c2);
+        if (layered) BlendMask(e, cols * 4, g + plane, cols, rows, n, c2);
+        for (TBlendInstructions set : AvailableBlendInstructions()) {
+          std::vector<std::uint32_t> got = pixels;
+          SetBlendInstructions(set);
+          BlendMaskTwice(reinterpret_cast<std::uint8_t*>(got.data()), cols * 4, f, g, cols, rows, n,
+                         c1, c2, layered ? std::ptrdiff_t(plane) : 0);
+          const auto wrong = std::mismatch(got.begin(), got.end(), expected.begin());
+          EXPECT_TRUE(wrong.first == got.end())
+              << BlendInstructionsName(set) << (layered ? " layered" : "") << " colours "
+              << std::hex << c1 << " " << c2 << std::dec << " cols " << n << ": pixel "
+              << (wrong.first - got.begin()) << " is " << std::hex << *wrong.first << ", not "
+              << *wrong.second;
+        }
       }
-    }
   SetBlendInstructions(AvailableBlendInstructions().back());
 }
 

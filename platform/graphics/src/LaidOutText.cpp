@@ -103,7 +103,8 @@ void BlendPlaced(QImage& image, std::int64_t x, std::int64_t y, const TPlacedGly
               m.Coverage.data() + r0 * m.Stride + c0, m.Stride, int(r1 - r0), int(cols), c);
   }
 }
-// The box of the line's masks and whether any pixel is covered by two of its glyphs.
+// The box of the line's masks, and whether any pixel is covered by two of its glyphs and if so,
+// whether they fall into two layers (see TLaidOutText::Layered).
 void SetInk(TLaidOutText& line, const std::vector<TPlacedGlyph>& glyphs, const TFontTexts& masks) {
   if (glyphs.empty()) return;
   int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
@@ -124,21 +125,33 @@ void SetInk(TLaidOutText& line, const std::vector<TPlacedGlyph>& glyphs, const T
   line.InkWidth = std::uint16_t(w);
   line.InkHeight = std::uint16_t(h);
   if (w > MaxInkWidth || h > MaxInkHeight) return;
+  // Each pixel's layer: 0 for none, 1 or 2 for that of the glyph that covers it.
   std::vector<std::uint8_t> covered(std::size_t(w) * std::size_t(h), 0);
+  bool layered = false;
   for (const TPlacedGlyph& g : glyphs) {
     const TGlyphMask& m = masks.Mask(g.Mask);
+    auto rowOf = [&](int r) {
+      return covered.data() + std::size_t(g.Y - top + r) * std::size_t(w) + std::size_t(g.X - left);
+    };
+    std::uint8_t under = 0; // the highest layer under the glyph's ink
     for (int r = 0; r < m.Height; ++r) {
       const std::uint8_t* from = m.Coverage.data() + std::size_t(r) * std::size_t(m.Stride);
-      std::uint8_t* to =
-          covered.data() + std::size_t(g.Y - top + r) * std::size_t(w) + std::size_t(g.X - left);
+      const std::uint8_t* to = rowOf(r);
       for (int c = 0; c < m.Width; ++c)
-        if (from[c]) {
-          if (to[c]) return;
-          to[c] = 1;
-        }
+        if (from[c]) under = std::max(under, to[c]);
+    }
+    if (under == 2) return; // it would need a third layer
+    const std::uint8_t layer = under + 1;
+    layered = layered || layer == 2;
+    for (int r = 0; r < m.Height; ++r) {
+      const std::uint8_t* from = m.Coverage.data() + std::size_t(r) * std::size_t(m.Stride);
+      std::uint8_t* to = rowOf(r);
+      for (int c = 0; c < m.Width; ++c)
+        if (from[c]) to[c] = layer;
     }
   }
-  line.Disjoint = true;
+  line.Disjoint = !layered;
+  line.Layered = layered;
 }
 } // namespace
 
@@ -498,7 +511,8 @@ void BlendGlyphs(QImage& image, std::int64_t x, std::int64_t y, const TLaidOutTe
 void BlendGlyphsTwice(QImage& image, std::int64_t x1, std::int64_t y1, QRgb color1, std::int64_t x2,
                       std::int64_t y2, QRgb color2, const TLaidOutText& text) {
   const std::int64_t dx = x2 - x1, dy = y2 - y1;
-  if (!text.Disjoint || std::abs(dx) > MaxTwiceOffset || std::abs(dy) > MaxTwiceOffset) {
+  if ((!text.Disjoint && !text.Layered) || std::abs(dx) > MaxTwiceOffset ||
+      std::abs(dy) > MaxTwiceOffset) {
     BlendGlyphs(image, x1, y1, text, color1);
     BlendGlyphs(image, x2, y2, text, color2);
     return;
@@ -532,7 +546,7 @@ void BlendGlyphsTwice(QImage& image, std::int64_t x1, std::int64_t y1, QRgb colo
   uchar* dst = image.bits() + imageStride * (ay + j0) + 4 * (ax + i0);
   BlendMaskTwice(dst, imageStride, first, second, std::ptrdiff_t(stride), int(j1 - j0),
                  int(ax + i0 + whole <= iw ? whole : cols), color1 | 0xff000000u,
-                 color2 | 0xff000000u);
+                 color2 | 0xff000000u, std::ptrdiff_t(mask.PlaneBytes));
 }
 
 } // namespace Scribolant::Internal

@@ -55,6 +55,10 @@ struct TLaidOutText {
   // Disjoint: no pixel is covered by two of its glyphs, so the masks placed side by side are one
   // mask of the whole line (each pixel blended at most once either way).
   bool Disjoint = false;
+  // Layered: not disjoint, but its glyphs fall into two layers that are: a glyph that shares a
+  // pixel with an earlier one lies in the second layer, and no two of the second share one. Its
+  // two whole masks, blended one after the other, give the pixels of the glyphs blended in turn.
+  bool Layered = false;
   // HasInk: the box of every glyph's mask, from the baseline start, is known (when Disjoint too);
   // blending changes no pixel outside it. A line without glyphs has none.
   bool HasInk = false;
@@ -108,8 +112,8 @@ void BlendGlyphs(QImage& image, std::int64_t x, std::int64_t y, const TLaidOutTe
                  QRgb color);
 
 // Draws the line twice, its baseline starting first at (x1, y1) in color1 and then at (x2, y2) in
-// color2: the pixels of BlendGlyphs twice. A disjoint line drawn twice close by (a shadow and its
-// text) is blended in one pass over the union of both.
+// color2: the pixels of BlendGlyphs twice. A disjoint or layered line drawn twice close by (a
+// shadow and its text) is blended in one pass over the union of both.
 void BlendGlyphsTwice(QImage& image, std::int64_t x1, std::int64_t y1, QRgb color1, std::int64_t x2,
                       std::int64_t y2, QRgb color2, const TLaidOutText& text);
 

@@ -63,8 +63,19 @@ std::unique_ptr<TLineMask> MakeRoom(std::size_t bytes) {
   return reuse;
 }
 
+// Whether any pixel of the glyph's ink at `at` (rows `stride` apart) is covered in the plane.
+bool Covers(const TGlyphMask& m, const std::uint8_t* at, std::size_t stride) {
+  const std::uint8_t* from = m.Coverage.data();
+  for (int r = 0; r < m.Height; ++r, at += stride, from += m.Stride)
+    for (int c = 0; c < m.Width; ++c)
+      if (from[c] && at[c]) return true;
+  return false;
+}
+
 // Puts the line's glyph masks together into `into`, which is zero: whole rows of each, since
-// their padding is zero and no two glyphs cover the same pixel.
+// their padding is zero and no two glyphs of a plane cover the same pixel. In a layered line a
+// glyph goes to the second plane when it covers a pixel that an earlier one covers, as its layer
+// was chosen.
 void Assemble(const TLaidOutText& line, TLineMask& into) {
   const TFontTexts& masks = *line.Owner;
   const std::size_t stride = into.Stride;
@@ -74,6 +85,8 @@ void Assemble(const TLaidOutText& line, TLineMask& into) {
     std::uint8_t* to = into.Coverage.data() +
                        std::size_t(into.BorderY + g.Y - line.InkTop) * stride +
                        std::size_t(into.BorderX + g.X - line.InkLeft);
+    if (into.PlaneBytes && (Covers(m, to, stride) || Covers(m, to + into.PlaneBytes, stride)))
+      to += into.PlaneBytes;
     const std::uint8_t* from = m.Coverage.data();
     const int height = m.Height, width = m.Stride;
     for (int r = 0; r < height; ++r, to += stride, from += width)
@@ -82,11 +95,18 @@ void Assemble(const TLaidOutText& line, TLineMask& into) {
   }
 }
 
+std::size_t PlaneBytes(const TLaidOutText& line, int borderX, int borderY) {
+  return (std::size_t(line.InkWidth) + 2 * std::size_t(borderX) + 8) *
+         (std::size_t(line.InkHeight) + 2 * std::size_t(borderY));
+}
+
 void Shape(TLineMask& m, const TLaidOutText& line, int borderX, int borderY) {
   m.BorderX = borderX;
   m.BorderY = borderY;
   m.Stride = std::size_t(line.InkWidth) + 2 * std::size_t(borderX) + 8;
-  m.Coverage.assign(m.Stride * (std::size_t(line.InkHeight) + 2 * std::size_t(borderY)), 0);
+  const std::size_t plane = PlaneBytes(line, borderX, borderY);
+  m.PlaneBytes = line.Layered ? plane : 0;
+  m.Coverage.assign(line.Layered ? 2 * plane : plane, 0);
   Assemble(line, m);
 }
 
@@ -102,8 +122,7 @@ const TLineMask& LineMaskOf(const TLaidOutText& line, int borderX, int borderY) 
     ReleaseLineMask(line); // drawn at another offset: made again below
   }
   const std::size_t bytes = sizeof(TLineMask) + sizeof(void*) +
-                            (std::size_t(line.InkWidth) + 2 * std::size_t(borderX) + 8) *
-                                (std::size_t(line.InkHeight) + 2 * std::size_t(borderY));
+                            (line.Layered ? 2 : 1) * PlaneBytes(line, borderX, borderY);
   if (!Room(bytes)) {
     static TLineMask scratch; // only ever as large as the largest such line's
     Shape(scratch, line, borderX, borderY);

@@ -15,17 +15,20 @@ namespace Scribolant::Internal {
 struct TLaidOutText;
 
 // The coverage of a whole line, its ink box with a zero border of BorderX columns left and right
-// (eight more on the right, for whole groups of eight) and BorderY rows above and below.
+// (eight more on the right, for whole groups of eight) and BorderY rows above and below. A layered
+// line has two such planes, its first layer's and then its second's.
 struct TLineMask {
   const TLaidOutText* Line = nullptr; // none once the line is gone
   int BorderX = 0, BorderY = 0;
-  std::size_t Stride = 0;    // bytes from one row to the next
-  std::uint64_t LastUse = 0; // the number of the draw that last used it
+  std::size_t Stride = 0;     // bytes from one row to the next
+  std::size_t PlaneBytes = 0; // from the first plane to the second
+  std::uint64_t LastUse = 0;  // the number of the draw that last used it
   std::vector<std::uint8_t> Coverage;
 };
 
-// The mask of a disjoint line with that border: the kept one, or one made now (kept when it fits
-// within the bound, otherwise in a scratch buffer that the next call reuses). Counts as a draw.
+// The mask of a disjoint or layered line with that border: the kept one, or one made now (kept when
+// it fits within the bound, otherwise in a scratch buffer that the next call reuses). Counts as a
+// draw.
 const TLineMask& LineMaskOf(const TLaidOutText& line, int borderX, int borderY);
 
 // Gives up the line's kept mask, if any; every line that goes calls this.

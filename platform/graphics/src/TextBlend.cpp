@@ -32,16 +32,26 @@ inline void BlendRowScalar(std::uint32_t* dst, const std::uint8_t* coverage, int
     if (coverage[i]) dst[i] = Blend(dst[i], color, coverage[i]);
 }
 
+// One pixel blended twice, or with layers (`plane` bytes on to the second layer's coverage) four
+// times: the first colour by each layer, then the second colour by each.
+inline std::uint32_t BlendPixelTwice(std::uint32_t pixel, const std::uint8_t* first,
+                                     const std::uint8_t* second, std::ptrdiff_t plane,
+                                     std::uint32_t firstColor, std::uint32_t secondColor) {
+  if (first[0]) pixel = Blend(pixel, firstColor, first[0]);
+  if (plane && first[plane]) pixel = Blend(pixel, firstColor, first[plane]);
+  if (second[0]) pixel = Blend(pixel, secondColor, second[0]);
+  if (plane && second[plane]) pixel = Blend(pixel, secondColor, second[plane]);
+  return pixel;
+}
+
 void BlendTwiceScalar(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
                       const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows, int cols,
-                      std::uint32_t firstColor, std::uint32_t secondColor) {
+                      std::uint32_t firstColor, std::uint32_t secondColor, std::ptrdiff_t plane) {
   for (int r = 0; r < rows;
        ++r, dst += dstStride, first += coverageStride, second += coverageStride) {
     auto* row = reinterpret_cast<std::uint32_t*>(dst);
-    for (int i = 0; i < cols; ++i) {
-      if (first[i]) row[i] = Blend(row[i], firstColor, first[i]);
-      if (second[i]) row[i] = Blend(row[i], secondColor, second[i]);
-    }
+    for (int i = 0; i < cols; ++i)
+      row[i] = BlendPixelTwice(row[i], first + i, second + i, plane, firstColor, secondColor);
   }
 }
 
@@ -88,14 +98,17 @@ __attribute__((target("sse2"))) void BlendSse2(std::uint8_t* dst, std::ptrdiff_t
   }
 }
 
-// Row by row, each row blended by the first coverage and then by the second while it is in cache.
+// Row by row, each row blended by the first coverage and then by the second while it is in cache
+// (with layers, by each layer's).
 void BlendTwiceSse2(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
                     const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows, int cols,
-                    std::uint32_t firstColor, std::uint32_t secondColor) {
+                    std::uint32_t firstColor, std::uint32_t secondColor, std::ptrdiff_t plane) {
   for (int r = 0; r < rows;
        ++r, dst += dstStride, first += coverageStride, second += coverageStride) {
     BlendSse2(dst, dstStride, first, coverageStride, 1, cols, firstColor);
+    if (plane) BlendSse2(dst, dstStride, first + plane, coverageStride, 1, cols, firstColor);
     BlendSse2(dst, dstStride, second, coverageStride, 1, cols, secondColor);
+    if (plane) BlendSse2(dst, dstStride, second + plane, coverageStride, 1, cols, secondColor);
   }
 }
 
@@ -197,11 +210,16 @@ __attribute__((target("avx2"))) inline void Halves(std::uint32_t c, bool pure, _
   }
 }
 
-template <TColorKind First, TColorKind Second>
+// Eight coverages, each to both 16-bit lanes of its pixel.
+__attribute__((target("avx2"))) inline __m256i Spread(std::uint64_t eight, __m256i spread) {
+  return _mm256_shuffle_epi8(_mm256_set1_epi64x(std::int64_t(eight)), spread);
+}
+
+template <TColorKind First, TColorKind Second, bool Layered>
 __attribute__((target("avx2"))) void
 BlendTwiceAvx2Rows(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
                    const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows, int cols,
-                   std::uint32_t firstColor, std::uint32_t secondColor) {
+                   std::uint32_t firstColor, std::uint32_t secondColor, std::ptrdiff_t plane) {
   const __m256i low = _mm256_set1_epi32(0x00ff00ff);
   __m256i c1br, c1ga, c2br, c2ga;
   Halves(firstColor, First != TColorKind::Any, c1br, c1ga);
@@ -217,44 +235,63 @@ BlendTwiceAvx2Rows(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8
     auto* row = reinterpret_cast<std::uint32_t*>(dst);
     int i = 0;
     for (; i + 8 <= cols; i += 8) {
-      std::uint64_t f, s;
+      std::uint64_t f, s, f2 = 0, s2 = 0; // the second layer's coverages
       std::memcpy(&f, first + i, 8);
       std::memcpy(&s, second + i, 8);
-      if ((f | s) == 0) continue;
+      if constexpr (Layered) {
+        std::memcpy(&f2, first + plane + i, 8);
+        std::memcpy(&s2, second + plane + i, 8);
+      }
+      if ((f | s | f2 | s2) == 0) continue;
       auto* at = reinterpret_cast<__m256i*>(row + i);
-      if (s == ~std::uint64_t(0)) { // the second colour covers all eight: it is the result
+      if (s == ~std::uint64_t(0) && s2 == 0) { // the second colour covers all eight: the result
         _mm256_storeu_si256(at, solid);
         continue;
       }
       const __m256i d = _mm256_loadu_si256(at);
       __m256i br = _mm256_and_si256(d, low), ga = _mm256_srli_epi16(d, 8);
-      BlendPair<First>(br, ga, _mm256_shuffle_epi8(_mm256_set1_epi64x(std::int64_t(f)), spread),
-                       c1br, c1ga);
-      BlendPair<Second>(br, ga, _mm256_shuffle_epi8(_mm256_set1_epi64x(std::int64_t(s)), spread),
-                        c2br, c2ga);
+      if (!Layered || (f2 | s2) == 0) {
+        BlendPair<First>(br, ga, Spread(f, spread), c1br, c1ga);
+        BlendPair<Second>(br, ga, Spread(s, spread), c2br, c2ga);
+      } else {
+        BlendPair<First>(br, ga, Spread(f, spread), c1br, c1ga);
+        BlendPair<First>(br, ga, Spread(f2, spread), c1br, c1ga);
+        BlendPair<Second>(br, ga, Spread(s, spread), c2br, c2ga);
+        BlendPair<Second>(br, ga, Spread(s2, spread), c2br, c2ga);
+      }
       __m256i result = _mm256_or_si256(br, _mm256_slli_epi16(ga, 8));
       if constexpr (First == TColorKind::Black) result = _mm256_or_si256(result, alpha);
       _mm256_storeu_si256(at, result);
     }
-    for (; i < cols; ++i) {
-      if (first[i]) row[i] = Blend(row[i], firstColor, first[i]);
-      if (second[i]) row[i] = Blend(row[i], secondColor, second[i]);
-    }
+    for (; i < cols; ++i)
+      row[i] = BlendPixelTwice(row[i], first + i, second + i, Layered ? plane : 0, firstColor,
+                               secondColor);
   }
+}
+
+template <bool Layered>
+void BlendTwiceAvx2Kinds(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
+                         const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows,
+                         int cols, std::uint32_t firstColor, std::uint32_t secondColor,
+                         std::ptrdiff_t plane) {
+  using K = TColorKind;
+  using TRows = decltype(&BlendTwiceAvx2Rows<K::Any, K::Any, Layered>);
+  // By the first colour's kind, then the second's (a pure second colour covers black too).
+  static constexpr TRows table[3][2] = {
+      {BlendTwiceAvx2Rows<K::Any, K::Any, Layered>, BlendTwiceAvx2Rows<K::Any, K::Pure, Layered>},
+      {BlendTwiceAvx2Rows<K::Pure, K::Any, Layered>, BlendTwiceAvx2Rows<K::Pure, K::Pure, Layered>},
+      {BlendTwiceAvx2Rows<K::Black, K::Any, Layered>,
+       BlendTwiceAvx2Rows<K::Black, K::Pure, Layered>}};
+  const TRows f = table[int(KindOf(firstColor))][Pure(secondColor) ? 1 : 0];
+  f(dst, dstStride, first, second, coverageStride, rows, cols, firstColor, secondColor, plane);
 }
 
 void BlendTwiceAvx2(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
                     const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows, int cols,
-                    std::uint32_t firstColor, std::uint32_t secondColor) {
-  using K = TColorKind;
-  using TRows = decltype(&BlendTwiceAvx2Rows<K::Any, K::Any>);
-  // By the first colour's kind, then the second's (a pure second colour covers black too).
-  static constexpr TRows table[3][2] = {
-      {BlendTwiceAvx2Rows<K::Any, K::Any>, BlendTwiceAvx2Rows<K::Any, K::Pure>},
-      {BlendTwiceAvx2Rows<K::Pure, K::Any>, BlendTwiceAvx2Rows<K::Pure, K::Pure>},
-      {BlendTwiceAvx2Rows<K::Black, K::Any>, BlendTwiceAvx2Rows<K::Black, K::Pure>}};
-  const TRows f = table[int(KindOf(firstColor))][Pure(secondColor) ? 1 : 0];
-  f(dst, dstStride, first, second, coverageStride, rows, cols, firstColor, secondColor);
+                    std::uint32_t firstColor, std::uint32_t secondColor, std::ptrdiff_t plane) {
+  (plane ? BlendTwiceAvx2Kinds<true> : BlendTwiceAvx2Kinds<false>)(dst, dstStride, first, second,
+                                                                   coverageStride, rows, cols,
+                                                                   firstColor, secondColor, plane);
 }
 
 void BlendAvx2(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* coverage,
@@ -271,7 +308,7 @@ using TBlendFunction = void (*)(std::uint8_t*, std::ptrdiff_t, const std::uint8_
 
 using TBlendTwiceFunction = void (*)(std::uint8_t*, std::ptrdiff_t, const std::uint8_t*,
                                      const std::uint8_t*, std::ptrdiff_t, int, int, std::uint32_t,
-                                     std::uint32_t);
+                                     std::uint32_t, std::ptrdiff_t);
 
 TBlendFunction FunctionFor(TBlendInstructions instructions) {
   switch (instructions) {
@@ -352,8 +389,8 @@ void BlendMask(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* 
 namespace Scribolant::Internal {
 void BlendMaskTwice(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
                     const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows, int cols,
-                    std::uint32_t firstColor, std::uint32_t secondColor) {
+                    std::uint32_t firstColor, std::uint32_t secondColor, std::ptrdiff_t plane) {
   ChosenTwiceFunction(dst, dstStride, first, second, coverageStride, rows, cols, firstColor,
-                      secondColor);
+                      secondColor, plane);
 }
 } // namespace Scribolant::Internal

@@ -17,10 +17,12 @@ void BlendMask(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* 
 // Blends each pixel twice, first by `first`'s coverage in firstColor and then by `second`'s in
 // secondColor: the pixels of two BlendMask calls, in one pass. Both coverages have rows
 // coverageStride bytes apart; as for BlendMask, a cols that is a multiple of 8 reads and writes
-// nothing past cols.
+// nothing past cols. With a `plane`, each coverage has a second layer that many bytes on, and each
+// pixel is blended four times: firstColor by `first` and by its second layer, then secondColor by
+// `second` and by its second layer (four BlendMask calls in turn).
 void BlendMaskTwice(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
                     const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows, int cols,
-                    std::uint32_t firstColor, std::uint32_t secondColor);
+                    std::uint32_t firstColor, std::uint32_t secondColor, std::ptrdiff_t plane = 0);
 
 // The instruction sets this processor can run, the plainest first, and the one in use (the widest
 // unless set). Every one gives the same pixels.
