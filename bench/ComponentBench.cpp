@@ -296,6 +296,8 @@ std::string CopyName(const char* what, bool rows) {
   return std::string("Copy_") + what + (rows ? "/rows" : "/whole");
 }
 
+// A canvas copies again only what it drew since its last copy of the same; a write access to
+// the destination (changing nothing) before each copy makes every one a whole copy, as timed here.
 double PageOffset(const uchar* to, const uchar* from) {
   return double((reinterpret_cast<std::uintptr_t>(to) - reinterpret_cast<std::uintptr_t>(from)) &
                 4095u);
@@ -315,8 +317,10 @@ TCase CopyBetweenBitmaps(bool rows, TCounters* counters) {
         PageOffset(s->Snapshot.Pixels().constBits(), s->Picture.Pixels().constBits());
   const TRect area = CopyArea(rows);
   // Into the later one, as the snapshot is taken: where the heap would put it 16 bytes on.
-  return {CopyName("Bitmaps", rows),
-          [s, area] { s->Snapshot.Canvas()->CopyRect(area, s->Picture.Canvas(), area); }};
+  return {CopyName("Bitmaps", rows), [s, area] {
+            s->Snapshot.Pixels().bits(); // each copy a whole one (above)
+            s->Snapshot.Canvas()->CopyRect(area, s->Picture.Canvas(), area);
+          }};
 }
 
 TCase CopyAtOffset(int offset, bool rows) {
@@ -342,8 +346,10 @@ TCase CopyAtOffset(int offset, bool rows) {
   s->FromCanvas.BindSurface(&s->From, nullptr);
   s->ToCanvas.BindSurface(&s->To, nullptr);
   const TRect area = CopyArea(rows);
-  return {CopyName(("Offset" + std::to_string(offset)).c_str(), rows),
-          [s, area] { s->ToCanvas.CopyRect(area, &s->FromCanvas, area); }};
+  return {CopyName(("Offset" + std::to_string(offset)).c_str(), rows), [s, area] {
+            s->To.bits(); // each copy a whole one (above)
+            s->ToCanvas.CopyRect(area, &s->FromCanvas, area);
+          }};
 }
 
 TCase CopyBetweenQImages(bool rows, TCounters* counters) {
@@ -365,8 +371,10 @@ TCase CopyBetweenQImages(bool rows, TCounters* counters) {
   s->FromCanvas.BindSurface(&s->From, nullptr);
   s->ToCanvas.BindSurface(&s->To, nullptr);
   const TRect area = CopyArea(rows);
-  return {CopyName("QImages", rows),
-          [s, area] { s->ToCanvas.CopyRect(area, &s->FromCanvas, area); }};
+  return {CopyName("QImages", rows), [s, area] {
+            s->To.bits(); // each copy a whole one (above)
+            s->ToCanvas.CopyRect(area, &s->FromCanvas, area);
+          }};
 }
 
 } // namespace bench
