@@ -180,20 +180,26 @@ BlendAvx2Rows(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* c
 }
 
 // One blend of eight pixels held as two registers of 16-bit channels: blue and red of each pixel
-// in `br`, green and alpha in `ga`; `a` holds each pixel's coverage in both of its lanes, the
-// colour likewise (cbr, cga) with, for a pure colour, the masks of its full channels.
+// in `br`, green and alpha in `ga`; `inv` holds 255 - each pixel's coverage in both of its lanes
+// (high bytes zero), the colour likewise (cbr, cga) with, for a pure colour, 0xff in its full
+// channels: a & 0xff is ~inv & 0xff.
 template <TColorKind Kind>
-__attribute__((target("avx2"))) inline void BlendPair(__m256i& br, __m256i& ga, __m256i a,
+__attribute__((target("avx2"))) inline void BlendPair(__m256i& br, __m256i& ga, __m256i inv,
                                                       __m256i cbr, __m256i cga) {
-  const __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
   if constexpr (Kind == TColorKind::Black) { // colour * a is 0 but in alpha, set afterwards
     br = ByteMul16x16(br, inv);
     ga = ByteMul16x16(ga, inv);
     return;
   }
-  const bool pure = Kind == TColorKind::Pure;
-  const __m256i obr = pure ? _mm256_and_si256(a, cbr) : ByteMul16x16(cbr, a);
-  const __m256i oga = pure ? _mm256_and_si256(a, cga) : ByteMul16x16(cga, a);
+  __m256i obr, oga;
+  if constexpr (Kind == TColorKind::Pure) {
+    obr = _mm256_andnot_si256(inv, cbr);
+    oga = _mm256_andnot_si256(inv, cga);
+  } else {
+    const __m256i a = _mm256_sub_epi16(_mm256_set1_epi16(255), inv);
+    obr = ByteMul16x16(cbr, a);
+    oga = ByteMul16x16(cga, a);
+  }
   br = _mm256_add_epi16(obr, ByteMul16x16(br, inv));
   ga = _mm256_add_epi16(oga, ByteMul16x16(ga, inv));
 }
@@ -205,12 +211,14 @@ __attribute__((target("avx2"))) inline void Halves(std::uint32_t c, bool pure, _
   cbr = _mm256_set1_epi32(int(c & 0x00ff00ffu));
   cga = _mm256_set1_epi32(int((c >> 8) & 0x00ff00ffu));
   if (pure) {
-    cbr = _mm256_cmpeq_epi16(cbr, _mm256_set1_epi16(255));
-    cga = _mm256_cmpeq_epi16(cga, _mm256_set1_epi16(255));
+    const __m256i full = _mm256_set1_epi16(255);
+    cbr = _mm256_and_si256(_mm256_cmpeq_epi16(cbr, full), full);
+    cga = _mm256_and_si256(_mm256_cmpeq_epi16(cga, full), full);
   }
 }
 
-// Eight coverages, each to both 16-bit lanes of its pixel.
+// Eight coverages, each to the low byte of both 16-bit lanes of its pixel. Given the coverages
+// inverted (~eight), this is 255 - coverage, as BlendPair takes it.
 __attribute__((target("avx2"))) inline __m256i Spread(std::uint64_t eight, __m256i spread) {
   return _mm256_shuffle_epi8(_mm256_set1_epi64x(std::int64_t(eight)), spread);
 }
@@ -251,13 +259,13 @@ BlendTwiceAvx2Rows(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8
       const __m256i d = _mm256_loadu_si256(at);
       __m256i br = _mm256_and_si256(d, low), ga = _mm256_srli_epi16(d, 8);
       if (!Layered || (f2 | s2) == 0) {
-        BlendPair<First>(br, ga, Spread(f, spread), c1br, c1ga);
-        BlendPair<Second>(br, ga, Spread(s, spread), c2br, c2ga);
+        BlendPair<First>(br, ga, Spread(~f, spread), c1br, c1ga);
+        BlendPair<Second>(br, ga, Spread(~s, spread), c2br, c2ga);
       } else {
-        BlendPair<First>(br, ga, Spread(f, spread), c1br, c1ga);
-        BlendPair<First>(br, ga, Spread(f2, spread), c1br, c1ga);
-        BlendPair<Second>(br, ga, Spread(s, spread), c2br, c2ga);
-        BlendPair<Second>(br, ga, Spread(s2, spread), c2br, c2ga);
+        BlendPair<First>(br, ga, Spread(~f, spread), c1br, c1ga);
+        BlendPair<First>(br, ga, Spread(~f2, spread), c1br, c1ga);
+        BlendPair<Second>(br, ga, Spread(~s, spread), c2br, c2ga);
+        BlendPair<Second>(br, ga, Spread(~s2, spread), c2br, c2ga);
       }
       __m256i result = _mm256_or_si256(br, _mm256_slli_epi16(ga, 8));
       if constexpr (First == TColorKind::Black) result = _mm256_or_si256(result, alpha);
