@@ -112,8 +112,8 @@ void TCanvas::Changed() {
   if (FSurface) Changed(0, 0, FSurface->width(), FSurface->height());
 }
 
-void TCanvas::BlendedInk(const Scribolant::Internal::TLaidOutText& line, int x, int y, int ascent,
-                         bool withBox) {
+TRect TCanvas::BlendedInk(const Scribolant::Internal::TLaidOutText& line, int x, int y, int ascent,
+                          bool withBox) {
   // The box of the glyphs' masks; for a box too large to keep, as far as any glyph reaches.
   const std::int64_t height = FFont.LineHeight();
   std::int64_t left = std::int64_t(x) - height, top = std::int64_t(y) - height;
@@ -133,7 +133,18 @@ void TCanvas::BlendedInk(const Scribolant::Internal::TLaidOutText& line, int x, 
     right = std::max<std::int64_t>(right, std::int64_t(x) + line.Width);
     bottom = std::max<std::int64_t>(bottom, std::int64_t(y) + height);
   }
-  if (left < right && top < bottom) Changed(left, top, right, bottom);
+  // Within the surface, so that it fits in int.
+  left = std::max<std::int64_t>(left, 0);
+  top = std::max<std::int64_t>(top, 0);
+  right = std::min<std::int64_t>(right, FSurface->width());
+  bottom = std::min<std::int64_t>(bottom, FSurface->height());
+  if (left >= right || top >= bottom) return Rect(0, 0, 0, 0);
+  return Rect(int(left), int(top), int(right), int(bottom));
+}
+
+void TCanvas::Changed(const TRect& area) {
+  if (area.Left < area.Right && area.Top < area.Bottom)
+    Changed(area.Left, area.Top, area.Right, area.Bottom);
 }
 
 void TCanvas::Reserve(long long left, long long top, long long right, long long bottom) {
@@ -200,7 +211,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
       CombineBand(*FSurface, QRect(x, y, width, height), pmCopy, ToQRgb(FBrush.Color()));
     BlendGlyphs(*FSurface, x, std::int64_t(y) + ascent, *laid, ToQRgb(FFont.Color()));
     ++TextOutCounts().Blended;
-    BlendedInk(*laid, x, y, ascent, FBrush.Style() != bsClear);
+    Changed(BlendedInk(*laid, x, y, ascent, FBrush.Style() != bsClear));
     return;
   }
   ++TextOutCounts().Toolkit;
@@ -246,8 +257,19 @@ void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const 
   else
     BlendGlyphs(*FSurface, x2, std::int64_t(y2) + ascent, *laid, c2);
   TextOutCounts().Blended += unsigned(first) + unsigned(second);
-  if (first) BlendedInk(*laid, x1, y1, ascent, false);
-  if (second) BlendedInk(*laid, x2, y2, ascent, false);
+  // One rectangle for both when they overlap (a shadow and its text): the box of both is then
+  // hardly larger.
+  const TRect none = Rect(0, 0, 0, 0);
+  const TRect ink1 = first ? BlendedInk(*laid, x1, y1, ascent, false) : none;
+  const TRect ink2 = second ? BlendedInk(*laid, x2, y2, ascent, false) : none;
+  if (ink1.Left < ink2.Right && ink2.Left < ink1.Right && ink1.Top < ink2.Bottom &&
+      ink2.Top < ink1.Bottom) {
+    Changed(std::min(ink1.Left, ink2.Left), std::min(ink1.Top, ink2.Top),
+            std::max(ink1.Right, ink2.Right), std::max(ink1.Bottom, ink2.Bottom));
+  } else {
+    Changed(ink1);
+    Changed(ink2);
+  }
 }
 
 int TCanvas::TextWidth(const std::string& text) {

@@ -46,8 +46,8 @@ public:
   // fills the text's box first, a clear one leaves the pixels between the letters as they were.
   void TextOut(int x, int y, const std::string& text);
   // TextOut(x1, y1, text) in color1, then TextOut(x2, y2, text) in the font's own colour (a
-  // shadow and its text): the same pixels and the same rectangles told changed, in one pass over
-  // the pixels where it can.
+  // shadow and its text): the same pixels, in one pass over them where it can. Where the two
+  // overlap, the box of both is told changed once.
   void TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const std::string& text);
   int TextWidth(const std::string& text);
   int TextHeight(const std::string& text);
@@ -80,10 +80,11 @@ private:
   void Changed(long long left, long long top, long long right, long long bottom);
   // The whole surface may have changed.
   void Changed();
-  // A blended line drawn with its top-left corner at (x, y) changed the box of its glyphs' masks,
-  // and with the brush's box the text's box too.
-  void BlendedInk(const Scribolant::Internal::TLaidOutText& line, int x, int y, int ascent,
-                  bool withBox);
+  void Changed(const TRect& area); // nothing when empty
+  // What a blended line drawn with its top-left corner at (x, y) changes, within the surface: the
+  // box of its glyphs' masks, and with the brush's box the text's box too.
+  TRect BlendedInk(const Scribolant::Internal::TLaidOutText& line, int x, int y, int ascent,
+                   bool withBox);
   void Reserve(long long left, long long top, long long right, long long bottom);
   // Gives up the record of the last copy when something else wrote on the surface since this
   // canvas last drew on it. Called before each drawing.
