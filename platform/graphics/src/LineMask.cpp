@@ -95,15 +95,19 @@ void Assemble(const TLaidOutText& line, TLineMask& into) {
   }
 }
 
+// A plane's row: the ink, the border on both sides and eight columns more.
+std::size_t StrideOf(const TLaidOutText& line, int borderX) {
+  return std::size_t(line.InkWidth) + 2 * std::size_t(borderX) + 8;
+}
+
 std::size_t PlaneBytes(const TLaidOutText& line, int borderX, int borderY) {
-  return (std::size_t(line.InkWidth) + 2 * std::size_t(borderX) + 8) *
-         (std::size_t(line.InkHeight) + 2 * std::size_t(borderY));
+  return StrideOf(line, borderX) * (std::size_t(line.InkHeight) + 2 * std::size_t(borderY));
 }
 
 void Shape(TLineMask& m, const TLaidOutText& line, int borderX, int borderY) {
   m.BorderX = borderX;
   m.BorderY = borderY;
-  m.Stride = std::size_t(line.InkWidth) + 2 * std::size_t(borderX) + 8;
+  m.Stride = StrideOf(line, borderX);
   const std::size_t plane = PlaneBytes(line, borderX, borderY);
   m.PlaneBytes = line.Layered ? plane : 0;
   m.Coverage.assign(line.Layered ? 2 * plane : plane, 0);
