@@ -380,7 +380,7 @@ TEST_F(TextCacheTest, EveryInstructionSetBlendsTwiceAsTheScalarCode) {
   }
   for (bool layered : {false, true})
     for (auto [c1, c2] : colors)
-      for (int n : {256, 255, 13, 8, 3}) {
+      for (int n : {256, 255, 24, 13, 8, 3}) {
         const std::uint8_t* f = layered ? layeredFirst.data() : first.data();
         const std::uint8_t* g = layered ? layeredSecond.data() : second.data();
         std::vector<std::uint32_t> expected = pixels;

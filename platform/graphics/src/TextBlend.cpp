@@ -179,29 +179,30 @@ BlendAvx2Rows(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* c
   }
 }
 
+// One blend of 16-bit channels: `x` holds one channel per lane, `inv` 255 - that pixel's coverage
+// per lane (high bytes zero) and `c` the colour's channel per lane, for a pure colour 0xff in its
+// full channels instead: a & 0xff is ~inv & 0xff.
+template <TColorKind Kind>
+__attribute__((target("avx2"))) inline void BlendLanes(__m256i& x, __m256i inv, __m256i c) {
+  if constexpr (Kind == TColorKind::Black) { // colour * a is 0 but in alpha, set afterwards
+    x = ByteMul16x16(x, inv);
+    return;
+  }
+  __m256i o;
+  if constexpr (Kind == TColorKind::Pure)
+    o = _mm256_andnot_si256(inv, c);
+  else
+    o = ByteMul16x16(c, _mm256_sub_epi16(_mm256_set1_epi16(255), inv));
+  x = _mm256_add_epi16(o, ByteMul16x16(x, inv));
+}
+
 // One blend of eight pixels held as two registers of 16-bit channels: blue and red of each pixel
-// in `br`, green and alpha in `ga`; `inv` holds 255 - each pixel's coverage in both of its lanes
-// (high bytes zero), the colour likewise (cbr, cga) with, for a pure colour, 0xff in its full
-// channels: a & 0xff is ~inv & 0xff.
+// in `br`, green and alpha in `ga`, the colour likewise (cbr, cga).
 template <TColorKind Kind>
 __attribute__((target("avx2"))) inline void BlendPair(__m256i& br, __m256i& ga, __m256i inv,
                                                       __m256i cbr, __m256i cga) {
-  if constexpr (Kind == TColorKind::Black) { // colour * a is 0 but in alpha, set afterwards
-    br = ByteMul16x16(br, inv);
-    ga = ByteMul16x16(ga, inv);
-    return;
-  }
-  __m256i obr, oga;
-  if constexpr (Kind == TColorKind::Pure) {
-    obr = _mm256_andnot_si256(inv, cbr);
-    oga = _mm256_andnot_si256(inv, cga);
-  } else {
-    const __m256i a = _mm256_sub_epi16(_mm256_set1_epi16(255), inv);
-    obr = ByteMul16x16(cbr, a);
-    oga = ByteMul16x16(cga, a);
-  }
-  br = _mm256_add_epi16(obr, ByteMul16x16(br, inv));
-  ga = _mm256_add_epi16(oga, ByteMul16x16(ga, inv));
+  BlendLanes<Kind>(br, inv, cbr);
+  BlendLanes<Kind>(ga, inv, cga);
 }
 
 // A colour's two halves, each channel in a 16-bit lane; for a pure colour, 0xff or 0 per lane
@@ -215,6 +216,12 @@ __attribute__((target("avx2"))) inline void Halves(std::uint32_t c, bool pure, _
     cbr = _mm256_and_si256(_mm256_cmpeq_epi16(cbr, full), full);
     cga = _mm256_and_si256(_mm256_cmpeq_epi16(cga, full), full);
   }
+}
+
+// A colour's green in every 16-bit lane; for a pure colour, 0xff or 0 instead.
+__attribute__((target("avx2"))) inline __m256i Green(std::uint32_t c, bool pure) {
+  const int green = int((c >> 8) & 0xffu);
+  return _mm256_set1_epi16(std::int16_t(pure ? (green == 0xff ? 0xff : 0) : green));
 }
 
 // Eight coverages, each to the low byte of both 16-bit lanes of its pixel. Given the coverages
@@ -277,6 +284,78 @@ BlendTwiceAvx2Rows(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8
   }
 }
 
+// Sixteen coverages, inverted, each to the low byte of a 16-bit lane: in the low 128 bits those
+// of pixels 0-3 and 8-11, in the high bits those of 4-7 and 12-15 (the greens' order below).
+__attribute__((target("avx2"))) inline __m256i Inverted16(const std::uint8_t* coverage,
+                                                          __m256i spread) {
+  const __m256i c =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage)));
+  return _mm256_shuffle_epi8(_mm256_xor_si256(c, _mm256_set1_epi8(-1)), spread);
+}
+
+// One blend of sixteen pixels held as three registers of 16-bit channels: blue and red of pixels
+// 0-7 in `br0` and of 8-15 in `br1`, and the sixteen greens in `g`, by inverted coverages `inv`
+// (as Inverted16 gives them). A pixel's coverage for its blue and red lanes is its lane of `inv`
+// twice over.
+template <TColorKind Kind>
+__attribute__((target("avx2"))) inline void BlendSixteen(__m256i& br0, __m256i& br1, __m256i& g,
+                                                         __m256i inv, __m256i cbr, __m256i cg) {
+  BlendLanes<Kind>(br0, _mm256_unpacklo_epi16(inv, inv), cbr);
+  BlendLanes<Kind>(br1, _mm256_unpackhi_epi16(inv, inv), cbr);
+  BlendLanes<Kind>(g, inv, cg);
+}
+
+// As BlendTwiceAvx2Rows, for a cols that is a multiple of 16: sixteen pixels a group, in three
+// registers instead of four. Alpha is left out: every blend of an opaque colour onto an opaque
+// pixel leaves it 255, and it is set so at the end.
+template <TColorKind First, TColorKind Second, bool Layered>
+__attribute__((target("avx2"))) void
+BlendTwiceAvx2Sixteens(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
+                       const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows,
+                       int cols, std::uint32_t firstColor, std::uint32_t secondColor,
+                       std::ptrdiff_t plane) {
+  const __m256i low = _mm256_set1_epi32(0x00ff00ff), zero = _mm256_setzero_si256();
+  const __m256i alpha = _mm256_set1_epi32(int(0xff00ff00u)); // high bytes of the green lanes
+  __m256i c1br, c1ga, c2br, c2ga;
+  Halves(firstColor, First != TColorKind::Any, c1br, c1ga);
+  Halves(secondColor, Second != TColorKind::Any, c2br, c2ga);
+  const __m256i c1g = Green(firstColor, First != TColorKind::Any);
+  const __m256i c2g = Green(secondColor, Second != TColorKind::Any);
+  constexpr char Z = char(0x80);
+  // Each pixel's green to a 16-bit lane in the low half of its 128 bits; the coverages to match.
+  const __m256i green = _mm256_setr_epi8(1, Z, 5, Z, 9, Z, 13, Z, Z, Z, Z, Z, Z, Z, Z, Z, //
+                                         1, Z, 5, Z, 9, Z, 13, Z, Z, Z, Z, Z, Z, Z, Z, Z);
+  const __m256i spread = _mm256_setr_epi8(0, Z, 1, Z, 2, Z, 3, Z, 8, Z, 9, Z, 10, Z, 11, Z, //
+                                          4, Z, 5, Z, 6, Z, 7, Z, 12, Z, 13, Z, 14, Z, 15, Z);
+  for (int r = 0; r < rows;
+       ++r, dst += dstStride, first += coverageStride, second += coverageStride) {
+    auto* row = reinterpret_cast<__m256i*>(dst);
+    for (int i = 0; i < cols; i += 16, row += 2) {
+      // Inverted, so 0xff in every lane's low byte where there is no coverage.
+      const __m256i f = Inverted16(first + i, spread), s = Inverted16(second + i, spread);
+      __m256i f2 = f, s2 = s;
+      if constexpr (Layered) {
+        f2 = Inverted16(first + plane + i, spread);
+        s2 = Inverted16(second + plane + i, spread);
+      }
+      const __m256i none = _mm256_and_si256(_mm256_and_si256(f, s), _mm256_and_si256(f2, s2));
+      if (_mm256_testc_si256(none, low)) continue;
+      const __m256i d0 = _mm256_loadu_si256(row), d1 = _mm256_loadu_si256(row + 1);
+      __m256i br0 = _mm256_and_si256(d0, low), br1 = _mm256_and_si256(d1, low);
+      __m256i g =
+          _mm256_unpacklo_epi64(_mm256_shuffle_epi8(d0, green), _mm256_shuffle_epi8(d1, green));
+      BlendSixteen<First>(br0, br1, g, f, c1br, c1g);
+      if constexpr (Layered) BlendSixteen<First>(br0, br1, g, f2, c1br, c1g);
+      BlendSixteen<Second>(br0, br1, g, s, c2br, c2g);
+      if constexpr (Layered) BlendSixteen<Second>(br0, br1, g, s2, c2br, c2g);
+      // Each green to byte 1 of its pixel, with 255 in byte 3.
+      g = _mm256_or_si256(g, alpha);
+      _mm256_storeu_si256(row, _mm256_or_si256(br0, _mm256_unpacklo_epi8(zero, g)));
+      _mm256_storeu_si256(row + 1, _mm256_or_si256(br1, _mm256_unpackhi_epi8(zero, g)));
+    }
+  }
+}
+
 template <bool Layered>
 void BlendTwiceAvx2Kinds(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
                          const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows,
@@ -284,14 +363,28 @@ void BlendTwiceAvx2Kinds(std::uint8_t* dst, std::ptrdiff_t dstStride, const std:
                          std::ptrdiff_t plane) {
   using K = TColorKind;
   using TRows = decltype(&BlendTwiceAvx2Rows<K::Any, K::Any, Layered>);
-  // By the first colour's kind, then the second's (a pure second colour covers black too).
-  static constexpr TRows table[3][2] = {
+  // By the first colour's kind, then the second's (a pure second colour covers black too): the
+  // columns by sixteen, then those left by eight and one by one.
+  static constexpr TRows sixteens[3][2] = {{BlendTwiceAvx2Sixteens<K::Any, K::Any, Layered>,
+                                            BlendTwiceAvx2Sixteens<K::Any, K::Pure, Layered>},
+                                           {BlendTwiceAvx2Sixteens<K::Pure, K::Any, Layered>,
+                                            BlendTwiceAvx2Sixteens<K::Pure, K::Pure, Layered>},
+                                           {BlendTwiceAvx2Sixteens<K::Black, K::Any, Layered>,
+                                            BlendTwiceAvx2Sixteens<K::Black, K::Pure, Layered>}};
+  static constexpr TRows rest[3][2] = {
       {BlendTwiceAvx2Rows<K::Any, K::Any, Layered>, BlendTwiceAvx2Rows<K::Any, K::Pure, Layered>},
       {BlendTwiceAvx2Rows<K::Pure, K::Any, Layered>, BlendTwiceAvx2Rows<K::Pure, K::Pure, Layered>},
       {BlendTwiceAvx2Rows<K::Black, K::Any, Layered>,
        BlendTwiceAvx2Rows<K::Black, K::Pure, Layered>}};
-  const TRows f = table[int(KindOf(firstColor))][Pure(secondColor) ? 1 : 0];
-  f(dst, dstStride, first, second, coverageStride, rows, cols, firstColor, secondColor, plane);
+  const int firstKind = int(KindOf(firstColor)), secondKind = Pure(secondColor) ? 1 : 0;
+  const int wide = cols & ~15;
+  if (wide > 0)
+    sixteens[firstKind][secondKind](dst, dstStride, first, second, coverageStride, rows, wide,
+                                    firstColor, secondColor, plane);
+  if (wide < cols)
+    rest[firstKind][secondKind](dst + 4 * std::ptrdiff_t(wide), dstStride, first + wide,
+                                second + wide, coverageStride, rows, cols - wide, firstColor,
+                                secondColor, plane);
 }
 
 void BlendTwiceAvx2(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
