@@ -15,7 +15,7 @@ namespace {
 struct TStore {
   std::deque<std::unique_ptr<TLineMask>> Kept;
   std::size_t Bytes = 0, Count = 0;
-  std::size_t Bound = std::size_t(1) << 20;
+  std::size_t Bound = std::size_t(1) << 22;
   std::uint64_t Draws = 0, Idle = std::uint64_t(1) << 20;
 };
 TStore Store;

@@ -34,8 +34,8 @@ const TLineMask& LineMaskOf(const TLaidOutText& line, int borderX, int borderY);
 // Gives up the line's kept mask, if any; every line that goes calls this.
 void ReleaseLineMask(const TLaidOutText& line);
 
-// The kept masks' bytes, their number, and the bound (1 MB unless set; setting it gives up what
-// lies over it now).
+// The kept masks' bytes, their number, and the bound (4 MB unless set: room for the masks of about
+// a thousand lines of 20-pixel text; setting it gives up what lies over it now).
 std::size_t LineMaskBytes();
 std::size_t LineMaskCount();
 std::size_t LineMaskBound();
