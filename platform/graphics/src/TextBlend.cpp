@@ -344,10 +344,16 @@ BlendTwiceAvx2Sixteens(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::u
       __m256i br0 = _mm256_and_si256(d0, low), br1 = _mm256_and_si256(d1, low);
       __m256i g =
           _mm256_unpacklo_epi64(_mm256_shuffle_epi8(d0, green), _mm256_shuffle_epi8(d1, green));
-      BlendSixteen<First>(br0, br1, g, f, c1br, c1g);
-      if constexpr (Layered) BlendSixteen<First>(br0, br1, g, f2, c1br, c1g);
-      BlendSixteen<Second>(br0, br1, g, s, c2br, c2g);
-      if constexpr (Layered) BlendSixteen<Second>(br0, br1, g, s2, c2br, c2g);
+      // A layered line's second layer is mostly empty.
+      if (!Layered || _mm256_testc_si256(_mm256_and_si256(f2, s2), low)) {
+        BlendSixteen<First>(br0, br1, g, f, c1br, c1g);
+        BlendSixteen<Second>(br0, br1, g, s, c2br, c2g);
+      } else {
+        BlendSixteen<First>(br0, br1, g, f, c1br, c1g);
+        BlendSixteen<First>(br0, br1, g, f2, c1br, c1g);
+        BlendSixteen<Second>(br0, br1, g, s, c2br, c2g);
+        BlendSixteen<Second>(br0, br1, g, s2, c2br, c2g);
+      }
       // Each green to byte 1 of its pixel, with 255 in byte 3.
       g = _mm256_or_si256(g, alpha);
       _mm256_storeu_si256(row, _mm256_or_si256(br0, _mm256_unpacklo_epi8(zero, g)));
