@@ -3,6 +3,7 @@
 #include "LaidOutText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <memory>
 
@@ -87,11 +88,17 @@ void Assemble(const TLaidOutText& line, TLineMask& into) {
                        std::size_t(into.BorderX + g.X - line.InkLeft);
     if (into.PlaneBytes && (Covers(m, to, stride) || Covers(m, to + into.PlaneBytes, stride)))
       to += into.PlaneBytes;
+    // Eight bytes at a time: a glyph mask's rows are a whole number of eights.
     const std::uint8_t* from = m.Coverage.data();
     const int height = m.Height, width = m.Stride;
     for (int r = 0; r < height; ++r, to += stride, from += width)
-      for (int c = 0; c < width; ++c)
-        to[c] |= from[c];
+      for (int c = 0; c < width; c += 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, to + c, 8);
+        std::memcpy(&b, from + c, 8);
+        a |= b;
+        std::memcpy(to + c, &a, 8);
+      }
   }
 }
 
