@@ -64,13 +64,25 @@ std::unique_ptr<TLineMask> MakeRoom(std::size_t bytes) {
   return reuse;
 }
 
-// Whether any pixel of the glyph's ink at `at` (rows `stride` apart) is covered in the plane.
+// The high bit of each byte of x that is not zero.
+inline std::uint64_t NonZeroBytes(std::uint64_t x) {
+  constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7full;
+  return (((x & low7) + low7) | x) & ~low7;
+}
+
+// Whether any pixel of the glyph's mask at `at` (rows `stride` apart) is covered in the plane,
+// eight bytes at a time (the mask's padding is zero).
 bool Covers(const TGlyphMask& m, const std::uint8_t* at, std::size_t stride) {
   const std::uint8_t* from = m.Coverage.data();
+  std::uint64_t both = 0;
   for (int r = 0; r < m.Height; ++r, at += stride, from += m.Stride)
-    for (int c = 0; c < m.Width; ++c)
-      if (from[c] && at[c]) return true;
-  return false;
+    for (int c = 0; c < m.Stride; c += 8) {
+      std::uint64_t a, b;
+      std::memcpy(&a, at + c, 8);
+      std::memcpy(&b, from + c, 8);
+      both |= NonZeroBytes(a) & NonZeroBytes(b);
+    }
+  return both != 0;
 }
 
 // Puts the line's glyph masks together into `into`, which is zero: whole rows of each, since
