@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -87,9 +88,9 @@ public:
     Component.AppendShape(std::move(text));
   }
 
-  // The middle of caption 0's box.
-  TPoint Inside() const {
-    const TMyShape& s = *Component.Shapes[0];
+  // The middle of caption k's box.
+  TPoint Inside(std::size_t k = 0) const {
+    const TMyShape& s = *Component.Shapes[k];
     return Point((s.GetPoint(0).X + s.GetPoint(1).X) / 2, (s.GetPoint(0).Y + s.GetPoint(1).Y) / 2);
   }
 
@@ -123,11 +124,17 @@ TCase Move(std::string name, int captions, bool label) {
     TLabel Label{nullptr}; // outlives the stage
     TStage Stage;
     std::unique_ptr<TDrag> Drag;
-    explicit TState(int n) : Stage(Small, Demo(n)) {}
+    explicit TState(int n) : Stage(Small, OnTop(Demo(n))) {}
+    // The first caption placed last, so that a press in it finds it whatever the others: every N
+    // drags the same caption.
+    static std::vector<Caption> OnTop(std::vector<Caption> c) {
+      std::rotate(c.begin(), c.begin() + 1, c.end());
+      return c;
+    }
   };
   auto s = std::make_shared<TState>(captions);
   if (label) s->Stage.Component.SetLabelXY(&s->Label);
-  const TPoint in = s->Stage.Inside();
+  const TPoint in = s->Stage.Inside(std::size_t(captions - 1));
   s->Drag =
       std::make_unique<TDrag>(s->Stage, in, Point(in.X + 3, in.Y + 2), Point(in.X + 4, in.Y + 4));
   return {std::move(name), [s] { s->Drag->Step(); }};
