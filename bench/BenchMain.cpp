@@ -15,6 +15,8 @@
 #include <QRegion>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <string>
 
 using namespace bench;
@@ -68,12 +70,15 @@ std::vector<TGroup> Groups(bool smoke, double maxImageBytes, std::string* simd) 
              [=](TCounters& counters) {
                const auto captions = Captions(n, picture, texts);
                std::vector<TCase> cases;
-               cases.push_back(RedrawAll(picture, captions, &counters));
-               if (n == 100000) { // the reference for the cost per caption
-                 TCase fewer = RedrawAll(picture, Captions(1000, picture, texts), nullptr);
-                 fewer.Name = "RedrawAll@1000";
-                 cases.push_back(std::move(fewer));
+               // The reference for the cost per caption, built first: built after N = 100,000 it
+               // would find the kept line masks taken by the larger scene.
+               std::optional<TCase> fewer;
+               if (n == 100000) {
+                 fewer = RedrawAll(picture, Captions(1000, picture, texts), nullptr);
+                 fewer->Name = "RedrawAll@1000";
                }
+               cases.push_back(RedrawAll(picture, captions, &counters));
+               if (fewer) cases.push_back(std::move(*fewer));
                cases.push_back(RedrawAllWholeCopy(picture, captions));
                cases.push_back(NaiveRepaintFloor(picture, captions));
                cases.push_back(BlendFloor(picture, captions, simd));
@@ -134,6 +139,19 @@ std::vector<TGroup> Groups(bool smoke, double maxImageBytes, std::string* simd) 
   return groups;
 }
 
+// The vector instruction sets the processor reports, plainest first.
+std::string InstructionSets() {
+  std::ifstream cpu("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(cpu, line) && line.rfind("flags", 0) != 0) {
+  }
+  std::string out;
+  for (const char* set : {"sse2", "sse4_2", "avx", "avx2", "avx512f", "avx512bw"})
+    if ((line + " ").find(std::string(" ") + set + " ") != std::string::npos)
+      out += std::string(out.empty() ? "" : " ") + set;
+  return out.empty() ? "unknown" : out;
+}
+
 bool Option(const std::string& arg, const char* name, std::string* value) {
   const std::string prefix = std::string(name) + "=";
   if (arg.rfind(prefix, 0) != 0) return false;
@@ -177,6 +195,7 @@ int main(int argc, char** argv) {
   const auto groups = Groups(options.Smoke, maxImageBytes, &simd);
   Run(groups, options, filter, out, [&] {
     return std::map<std::string, std::string>{{"blend_instructions", simd},
+                                              {"instruction_sets", InstructionSets()},
                                               {"mode", options.Smoke ? "smoke" : "full"}};
   });
   return 0;

@@ -121,6 +121,7 @@ def main():
     else:
         print(f"Text draws that fall back to drawText: at most {max(share):.1%} of a repaint's")
     print(f"Blend floor instructions: {run.context.get('blend_instructions', '?')}")
+    print(f"Processor instruction sets: {run.context.get('instruction_sets', '?')}")
 
     print()
     screen = run.ratio("screen", "DragStep_Screen/3840x2160", "DragStep_Screen/300x225")
