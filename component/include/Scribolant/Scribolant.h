@@ -143,6 +143,7 @@ protected:
   void HandleMouseMove(TShiftState Shift, int X, int Y);
   void HandleMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   void ShowPosition(int X, int Y);
+  Scribolant::Internal::THistory& History() const { return *FHistory; }
 
 private:
   void Hook(TImage* Image);
@@ -154,7 +155,7 @@ private:
   Scribolant::Internal::TSelection CurrentSelection() const;
   void AppendRecorded(std::unique_ptr<TMyShape> Shape,
                       const Scribolant::Internal::TSelection& Before);
-  void RecordMove(TMyShape* Shape, std::vector<TPoint> Before, bool Nudge);
+  void RecordMove(TMyShape* Shape, std::vector<TPoint> Before);
   bool RecordText(TMyShape& Shape, Scribolant::Internal::TTextState Before);
   void NotifyChange();
 
@@ -172,4 +173,7 @@ private:
   std::unique_ptr<TMyShape> FUnfinished; // the object a placing press is making, until its release
   TNotifyEvent FOnChange;
   std::unique_ptr<Scribolant::Internal::THistory> FHistory;
+  struct THookWatch;
+  std::shared_ptr<bool> FAlive; // false once the destructor runs
+  std::uint64_t FHookings = 0;  // grows at every assignment of AComponent
 };
