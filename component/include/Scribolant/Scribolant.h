@@ -82,8 +82,9 @@ public:
   // same order, with their texts, fonts, pens, points and selection, and the same current
   // caption), Redo makes the change again; each then repaints and answers whether it did
   // anything. A new change after an undo discards what could have been redone. The last 1,000
-  // changes are kept. The settings (Text, Font, Pen, Shadow, the colours, ShapeTool, AComponent)
-  // are not recorded. An undo or redo during a press first cancels the press (CancelPress).
+  // changes are kept, within 64 MB (the newest always). The settings (Text, Font, Pen, Shadow, the
+  // colours, ShapeTool, AComponent) are not recorded. An undo or redo during a press first cancels
+  // the press (CancelPress).
   bool Undo();
   bool Redo();
   bool CanUndo() const;
@@ -99,7 +100,8 @@ public:
   // returns to what ShapeTool says. The release that follows does nothing. False, and nothing
   // happens, when no press is in progress.
   bool CancelPress();
-  // Called after every recorded change, undo and redo, once the picture is repainted.
+  // Called after every recorded change, undo and redo, once the picture is repainted. The handler
+  // may destroy the component: nothing of it is touched afterwards.
   TNotifyEvent OnChange() const { return FOnChange; }
   void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
 
