@@ -205,37 +205,39 @@ INSTANTIATE_TEST_SUITE_P(PlacesAndActions, HostHandlers,
                                   std::get<1>(info.param).name;
                          });
 
-// Two components on one image, each in front of the other's hook or behind it: the OnChange of
-// one destroys the other at a placing release. The event still reaches the image's own handler,
-// once.
-TEST_F(HostHandler, OneOfTwoComponentsDestroysTheOtherAtARelease) {
-  for (const bool frontActs : {true, false}) {
-    SCOPED_TRACE(frontActs ? "the front one destroys the one behind" : "the other way");
-    SetUp();
-    c->SetShapeTool(SpText);
-    auto front = std::make_unique<TTestScribolant>(nullptr);
-    front->SetShapeTool(SpText);
-    front->SetAComponent(image.get()); // hooked in front of c
-    TTestScribolant* acting = frontActs ? front.get() : c.get();
-    acting->SetOnChange(TNotifyEvent([this, &front, frontActs](TObject*) {
-      if (frontActs)
-        c.reset();
-      else
-        front.reset();
-    }));
-    Down(30, 90);
-    const int ownBefore = own;
-    Up(30, 90);
-    EXPECT_EQ(own - ownBefore, 1);
-    TTestScribolant* left = frontActs ? front.get() : c.get();
-    ASSERT_NE(left, nullptr);
-    EXPECT_EQ(left->ShapeCount(), frontActs ? 1 : 3) << "the one left placed its caption";
-    Down(150, 20);
-    Up(150, 20);
-    EXPECT_EQ(own - ownBefore, 3) << "and goes on passing events on";
-    front.reset();
-    c.reset();
-  }
+// Two components on one image, one hooked in front of the other: the OnChange of one destroys the
+// other at a placing release. The event still reaches the image's own handler, once.
+class TwoComponents : public HostHandler, public testing::WithParamInterface<bool> {};
+
+TEST_P(TwoComponents, OneDestroysTheOtherAtARelease) {
+  const bool frontActs = GetParam();
+  c->SetShapeTool(SpText);
+  auto front = std::make_unique<TTestScribolant>(nullptr);
+  front->SetShapeTool(SpText);
+  front->SetAComponent(image.get()); // hooked in front of c
+  TTestScribolant* acting = frontActs ? front.get() : c.get();
+  acting->SetOnChange(TNotifyEvent([this, &front, frontActs](TObject*) {
+    if (frontActs)
+      c.reset();
+    else
+      front.reset();
+  }));
+  Down(30, 90);
+  const int ownBefore = own;
+  Up(30, 90);
+  EXPECT_EQ(own - ownBefore, 1);
+  TTestScribolant* left = frontActs ? front.get() : c.get();
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(left->ShapeCount(), frontActs ? 1 : 3) << "the one left placed its caption";
+  Down(150, 20);
+  Up(150, 20);
+  EXPECT_EQ(own - ownBefore, 3) << "and goes on passing events on";
+  front.reset();
 }
+
+INSTANTIATE_TEST_SUITE_P(FrontOrBehind, TwoComponents, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "TheFrontOneActs" : "TheOneBehindActs");
+                         });
 
 } // namespace
