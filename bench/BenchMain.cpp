@@ -116,6 +116,11 @@ std::vector<TGroup> Groups(bool smoke, double maxImageBytes, std::string* simd) 
                           PlacingRelease(10), SetSelectedText(10), DeleteFirst(10),
                           NaiveRepaintFloor(Small, Captions(10, Small, TTexts::Distinct))};
                     }});
+  for (const int n : {10, 1000, 10000}) {
+    if (smoke && n > 10) continue;
+    groups.push_back(
+        {"one repaint N=" + std::to_string(n), [n](TCounters&) { return RepaintOnce(n); }});
+  }
   groups.push_back({"undo", [smoke](TCounters&) {
                       std::vector<TCase> cases;
                       for (const int n : {10, smoke ? 100 : 100000}) {

@@ -38,6 +38,8 @@ TCase DragStepOnScreen(QSize picture, bool whole, TCounters* counters, const std
 
 // Single operations on the demo's picture holding N captions.
 TCase PlacingRelease(int captions);
+// A repaint with nothing to change and one of everything; DeleteSelected and DeleteShape.
+std::vector<TCase> RepaintOnce(int captions);
 TCase SetSelectedText(int captions);
 TCase DeleteFirst(int captions);
 

@@ -28,6 +28,7 @@ public:
   using TMyScribolant::TMyScribolant;
 
   using TMyScribolant::CurrentShape;
+  using TMyScribolant::ForgetDrawn;
   using TMyScribolant::ImageCanvas;
   using TMyScribolant::Shapes;
 };
@@ -149,7 +150,11 @@ TCase RedrawAll(QSize picture, const std::vector<Caption>& captions, TCounters* 
     if (before >= 0)
       (*counters)["fallback_share"] = (TextFallbacks() - before) / (2.0 * double(captions.size()));
   }
-  TCase c{"RedrawAll", [stage] { stage->Component.RedrawAll(); }};
+  // Each time a repaint of every caption, as after attachment: nothing is left as it was drawn.
+  TCase c{"RedrawAll", [stage] {
+            stage->Component.ForgetDrawn();
+            stage->Component.RedrawAll();
+          }};
   c.Output = [stage]() -> const QImage& { return stage->Image.Picture()->Bitmap()->Pixels(); };
   return c;
 }
@@ -234,6 +239,35 @@ TCase DragStepOnScreen(QSize picture, bool whole, TCounters* counters, const std
             QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
             ++s->Steps;
           }};
+}
+
+// What a repaint costs when it has nothing to change, beside one that repaints everything, and
+// DeleteSelected beside DeleteShape of the same caption (the Delete key's repaints), each deletion
+// undone untimed. On the 300x225 scene with N distinct captions.
+std::vector<TCase> RepaintOnce(int captions) {
+  auto stage = std::make_shared<TStage>(Small, Captions(captions, Small, TTexts::Distinct));
+  const std::string n = "/" + std::to_string(captions);
+  // The deleted caption back (the deletion undone), selected.
+  auto undo = [stage, captions] {
+    TBenchScribolant& c = stage->Component;
+    if (c.ShapeCount() < captions) c.Undo();
+    if (c.SelectedIndex() < 0) {
+      c.CurrentShape = c.Shapes[0].get();
+      c.CurrentShape->Select();
+    }
+  };
+  auto text = std::make_shared<int>(0);
+  return {{"RedrawAll_Whole" + n,
+           [stage] {
+             stage->Component.ForgetDrawn();
+             stage->Component.RedrawAll();
+           }},
+          {"RedrawAll_Again" + n, [stage] { stage->Component.RedrawAll(); }},
+          {"SetText" + n,
+           [stage, text] { stage->Component.SetText("Typed " + std::to_string(++*text % 100)); }},
+          {"DeleteSelected" + n, [stage] { stage->Component.DeleteSelected(); }, undo},
+          {"DeleteShape_Selected" + n,
+           [stage] { stage->Component.DeleteShape(stage->Component.SelectedIndex()); }, undo}};
 }
 
 // The release that places a caption on a picture holding N: text, measuring, handles, repaint.

@@ -155,6 +155,15 @@ def main():
         print(f"  {label:<32}{fmt(run.ratio('operations', name, 'Floor_Naive'))}")
 
     print()
+    print("One repaint per action (300x225)        N=10  N=1000  N=10000")
+    once = {}
+    for label, a, b in [("RedrawAll again / whole repaint", "RedrawAll_Again", "RedrawAll_Whole"),
+                        ("SetText / whole repaint", "SetText", "RedrawAll_Whole"),
+                        ("DeleteSelected / DeleteShape", "DeleteSelected", "DeleteShape_Selected")]:
+        once[a] = [run.ratio(f"one repaint N={n}", f"{a}/{n}", f"{b}/{n}") for n in (10, 1000, 10000)]
+        print(f"  {label:<38}" + "".join(fmt(v) for v in once[a]))
+
+    print()
     print("Undo step, 100,000 captions / 10 captions")
     undo = {}
     for label, name in [("a nudge undone and redone (history)", "UndoStep_Nudge"),
@@ -193,6 +202,11 @@ def main():
     check("cost per caption, N=100,000 <= 1.2 x N=1,000 (300x225)",
           per_caption(run, "300x225", "distinct"), 1.2)
     check("memory per caption <= 700 bytes", heap, 700)
+    for i, n in enumerate((10, 1000, 10000)):
+        check(f"RedrawAll with nothing to change <= 0.05 x whole repaint, N={n:,}",
+              once["RedrawAll_Again"][i], 0.05)
+        check(f"SetText <= 0.05 x whole repaint, N={n:,}", once["SetText"][i], 0.05)
+        check(f"DeleteSelected <= 1.05 x DeleteShape, N={n:,}", once["DeleteSelected"][i], 1.05)
     check("undo step (history), 100,000 / 10 captions <= 1.2", undo["UndoStep_Nudge"], 1.2)
     check("drag step on screen, 3840x2160 <= 2 x 300x225", screen, 2.0)
     for kind, value in zip(("whole", "rows"), copies["Bitmaps"]):

@@ -1,5 +1,6 @@
 #include <Scribolant/Scribolant.h>
 
+#include "DrawnPicture.h"
 #include "History.h"
 
 #include <algorithm>
@@ -11,7 +12,8 @@ using Scribolant::Internal::TSelection;
 TMyScribolant::TMyScribolant(TComponent* Owner)
     : TComponent(Owner), Snapshot(std::make_unique<TBitmap>()), FFont(std::make_unique<TFont>()),
       FPen(std::make_unique<TPen>()), FHistory(std::make_unique<Scribolant::Internal::THistory>()),
-      FAlive(std::make_shared<bool>(true)) {}
+      FAlive(std::make_shared<bool>(true)),
+      FDrawn(std::make_unique<Scribolant::Internal::TDrawnPicture>()) {}
 
 TMyScribolant::~TMyScribolant() {
   // A hook that called a host's handler in which the component is destroyed looks at this on
@@ -68,7 +70,7 @@ void TMyScribolant::SetShadow(bool Value) {
 
 void TMyScribolant::SetText(const std::string& Value) {
   FText = Value;
-  RedrawAll();
+  Repaint();
 }
 
 // Attachment -------------------------------------------------------------------------------------
@@ -148,12 +150,50 @@ void TMyScribolant::Notification(TComponent* Component, TOperation Operation) {
 // Repaint and the object list --------------------------------------------------------------------
 
 void TMyScribolant::RedrawAll() {
-  if (ImageCanvas) {
-    const TRect all = Rect(0, 0, Snapshot->Width(), Snapshot->Height());
-    ImageCanvas->CopyRect(all, Snapshot->Canvas(), all);
+  Repaint(false);
+}
+
+// A repaint finds out first what the picture shows since the last one (Scribolant's
+// TDrawnPicture): with nothing changed it has nothing to do; where only some captions changed
+// (or something else was drawn on the picture) it repaints just their rectangles, each one as the
+// whole repaint would: the snapshot copied back there, then every caption that reaches into it,
+// in the same order, drawn within it. The host's RedrawAll repaints everything or nothing.
+void TMyScribolant::Repaint(bool Some) {
+  using Scribolant::Internal::TRepaint;
+  const TRect all = Rect(0, 0, Snapshot->Width(), Snapshot->Height());
+  TRepaint plan = FDrawn->Plan(Shapes, ImageCanvas, Snapshot->Canvas(), all);
+  if (plan == TRepaint::Some && !Some) plan = TRepaint::Everything;
+  if (plan == TRepaint::Everything) {
+    if (ImageCanvas) ImageCanvas->CopyRect(all, Snapshot->Canvas(), all);
+    for (auto it = Shapes.rbegin(); it != Shapes.rend(); ++it)
+      (*it)->Draw();
+  } else if (plan == TRepaint::Some) {
+    std::vector<int> meeting;
+    try {
+      for (const TRect& r : FDrawn->Damage()) {
+        ImageCanvas->CopyRect(r, Snapshot->Canvas(), r);
+        ImageCanvas->SetClipRect(r);
+        FDrawn->Meeting(r, meeting);
+        for (const int i : meeting)
+          Shapes[std::size_t(i)]->Draw();
+        ImageCanvas->NoClip();
+      }
+    } catch (...) {
+      ImageCanvas->NoClip();
+      throw;
+    }
   }
-  for (auto it = Shapes.rbegin(); it != Shapes.rend(); ++it)
-    (*it)->Draw();
+  if (plan != TRepaint::Everything && !Shapes.empty()) {
+    // The canvas as the last drawing of a whole repaint leaves it: set up by caption 0.
+    TMyShape& last = *Shapes.front();
+    last.UseTextPen();
+    if (last.Selected) last.UseHandlePen();
+  }
+  FDrawn->Drew(ImageCanvas, Snapshot->Canvas());
+}
+
+void TMyScribolant::ForgetDrawn() {
+  FDrawn->Forget();
 }
 
 int TMyScribolant::SelectedIndex() const {
@@ -304,7 +344,7 @@ void TMyScribolant::PlaceCurrentShape() {
   shape->Select();
   // Undone, the placing leaves no caption current: the press had deselected the one before.
   AppendRecorded(std::move(FUnfinished), TSelection{});
-  RedrawAll();
+  Repaint();
 }
 
 void TMyScribolant::HandleMouseUp(TMouseButton, TShiftState, int X, int Y) {
@@ -318,7 +358,7 @@ void TMyScribolant::HandleMouseUp(TMouseButton, TShiftState, int X, int Y) {
       } else {
         // The press began as a pick and was switched to the text tool: an object already placed
         // never enters the list again. The repaint clears the outlines of the drag.
-        RedrawAll();
+        Repaint();
       }
       break;
     case amResize:
@@ -333,7 +373,7 @@ void TMyScribolant::HandleMouseUp(TMouseButton, TShiftState, int X, int Y) {
           CurrentShape->EndResize(StartPoint, CurrentPoint);
         RecordMove(CurrentShape, std::move(before));
       }
-      RedrawAll();
+      Repaint();
       break;
     }
     default:
@@ -379,7 +419,7 @@ bool TMyScribolant::DeleteShape(int Index) {
   change->Before = before;
   change->After = CurrentSelection();
   FHistory->Record(std::move(change));
-  RedrawAll();
+  Repaint();
   NotifyChange();
   return true;
 }
@@ -388,7 +428,7 @@ bool TMyScribolant::DeleteSelected() {
   // A removal has repainted and told the host, whose handler may have destroyed the component:
   // nothing is left to do. Without one, the picture is repainted all the same.
   if (DeleteShape(SelectedIndex())) return true;
-  RedrawAll();
+  Repaint();
   return false;
 }
 
@@ -415,7 +455,7 @@ bool TMyScribolant::SetShapeText(int Index, const std::string& S) {
   shape.Canvas->SetFont(shape.Font.get());
   FitBox(shape);
   const bool changed = RecordText(shape, std::move(before));
-  RedrawAll();
+  Repaint();
   if (changed) NotifyChange();
   return true;
 }
@@ -485,7 +525,7 @@ bool TMyScribolant::StepHistory(bool Forward) {
   else
     FHistory->Undo(captions);
   DropUnfinishedIfUnused();
-  RedrawAll();
+  Repaint();
   NotifyChange();
   return true;
 }
@@ -501,7 +541,7 @@ bool TMyScribolant::EndPress() {
 
 bool TMyScribolant::CancelPress() {
   if (!EndPress()) return false;
-  RedrawAll();
+  Repaint();
   return true;
 }
 
@@ -532,7 +572,7 @@ bool TMyScribolant::MoveSelected(int DX, int DY) {
   }
   const std::uint64_t recorded = FHistory->Recorded();
   RecordMove(shape, std::move(before));
-  RedrawAll();
+  Repaint();
   if (FHistory->Recorded() != recorded) NotifyChange();
   return true;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace Scribolant::Internal {
+class TDrawnPicture;
 class THistory;
 struct TSelection;
 struct TTextState;
@@ -146,6 +147,8 @@ protected:
   void HandleMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   void ShowPosition(int X, int Y);
   Scribolant::Internal::THistory& History() const { return *FHistory; }
+  // The next repaint repaints everything, as the first one after attachment does.
+  void ForgetDrawn();
 
 private:
   void Hook(TImage* Image);
@@ -160,6 +163,8 @@ private:
   void RecordMove(TMyShape* Shape, std::vector<TPoint> Before);
   bool RecordText(TMyShape& Shape, Scribolant::Internal::TTextState Before);
   void NotifyChange();
+  // RedrawAll's work; Some lets it repaint only what changed.
+  void Repaint(bool Some = true);
 
   std::unique_ptr<TFont> FFont;
   TLabel* FLabelXY = nullptr;
@@ -176,6 +181,7 @@ private:
   TNotifyEvent FOnChange;
   std::unique_ptr<Scribolant::Internal::THistory> FHistory;
   struct THookWatch;
-  std::shared_ptr<bool> FAlive; // false once the destructor runs
-  std::uint64_t FHookings = 0;  // grows at every assignment of AComponent
+  std::shared_ptr<bool> FAlive;                                // false once the destructor runs
+  std::unique_ptr<Scribolant::Internal::TDrawnPicture> FDrawn; // what the last repaint left
+  std::uint64_t FHookings = 0; // grows at every assignment of AComponent
 };

@@ -43,14 +43,19 @@ void CombineBand(QImage& image, QRect band, TPenMode mode, QRgb rgb) {
     }
   }
 }
+// The area a drawing may change, in a wider type than the surface's coordinates.
+struct TArea {
+  long long Left, Top, Right, Bottom;
+};
+
 // Columns left..right-1 of rows top..bottom-1, anywhere in a wider type than the surface's
-// coordinates, clipped to the surface and combined as CombineBand does.
-void CombineSpan(QImage& image, long long left, long long top, long long right, long long bottom,
-                 TPenMode mode, QRgb rgb) {
-  left = std::max(left, 0LL);
-  top = std::max(top, 0LL);
-  right = std::min<long long>(right, image.width());
-  bottom = std::min<long long>(bottom, image.height());
+// coordinates, clipped to the area and combined as CombineBand does.
+void CombineSpan(QImage& image, const TArea& area, long long left, long long top, long long right,
+                 long long bottom, TPenMode mode, QRgb rgb) {
+  left = std::max(left, area.Left);
+  top = std::max(top, area.Top);
+  right = std::min(right, area.Right);
+  bottom = std::min(bottom, area.Bottom);
   if (left >= right || top >= bottom) return;
   CombineBand(image, QRect(int(left), int(top), int(right - left), int(bottom - top)), mode, rgb);
 }
@@ -65,6 +70,7 @@ TCanvas::~TCanvas() {
 void TCanvas::BindSurface(QImage* surface, std::function<void(const TRect&)> changed,
                           std::function<void(const TRect&)> reserve) {
   FCopied.reset(); // before Flush: the old surface may be gone already
+  FDrawnList.reset();
   Flush();
   FSurface = surface;
   FChanged = std::move(changed);
@@ -76,12 +82,71 @@ void TCanvas::Flush() {
   if (FPainter) {
     FPainter->end();
     FPainter.reset();
-    if (FCopied) FCopied->SurfaceKey = FSurface->cacheKey(); // ending the painter counts as access
+    KeepSurfaceKey(); // ending the painter counts as access
   }
 }
 
 void TCanvas::CheckCopyRecord() {
   if (FCopied && (!FSurface || FSurface->cacheKey() != FCopied->SurfaceKey)) FCopied.reset();
+  if (FDrawnList && (!FSurface || FSurface->cacheKey() != FDrawnList->SurfaceKey))
+    FDrawnList.reset();
+}
+
+void TCanvas::KeepSurfaceKey() {
+  if (!FSurface) return;
+  const qint64 key = FSurface->cacheKey();
+  if (FCopied) FCopied->SurfaceKey = key;
+  if (FDrawnList) FDrawnList->SurfaceKey = key;
+}
+
+bool TCanvas::DrawableArea(long long& left, long long& top, long long& right,
+                           long long& bottom) const {
+  if (!FSurface) return false;
+  left = 0, top = 0, right = FSurface->width(), bottom = FSurface->height();
+  if (FClip) {
+    left = std::max<long long>(left, FClip->Left);
+    top = std::max<long long>(top, FClip->Top);
+    right = std::min<long long>(right, FClip->Right);
+    bottom = std::min<long long>(bottom, FClip->Bottom);
+  }
+  return left < right && top < bottom;
+}
+
+QImage* TCanvas::BlendTarget(QImage& view, QPoint& origin) {
+  origin = QPoint(0, 0);
+  if (!FClip) return FSurface;
+  long long l, t, r, b;
+  if (!DrawableArea(l, t, r, b)) return nullptr;
+  const qsizetype stride = FSurface->bytesPerLine();
+  view = QImage(FSurface->bits() + stride * t + 4 * l, int(r - l), int(b - t), stride,
+                FSurface->format());
+  origin = QPoint(int(l), int(t));
+  return &view;
+}
+
+void TCanvas::SetClipRect(const TRect& r) {
+  FClip = r;
+}
+
+void TCanvas::NoClip() {
+  FClip.reset();
+}
+
+void TCanvas::StartDrawnList() {
+  CheckCopyRecord();
+  if (!FSurface) return;
+  FDrawnList = std::make_unique<TCopyRecord>();
+  FDrawnList->To = FSurface->rect();
+  FDrawnList->SurfaceKey = FSurface->cacheKey();
+}
+
+bool TCanvas::DrawnSince(std::vector<TRect>& rects) {
+  rects.clear();
+  CheckCopyRecord();
+  if (!FDrawnList || FDrawnList->Everything) return false;
+  for (const QRect& r : FDrawnList->Drawn)
+    rects.push_back(Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
+  return true;
 }
 
 QPainter* TCanvas::Painter() {
@@ -89,22 +154,23 @@ QPainter* TCanvas::Painter() {
   if (!FPainter) {
     FPainter = std::make_unique<QPainter>(FSurface);
     FPainter->setRenderHint(QPainter::Antialiasing, false);
-    if (FCopied) FCopied->SurfaceKey = FSurface->cacheKey();
+    KeepSurfaceKey();
   }
   return FPainter.get();
 }
 
 void TCanvas::Changed(long long left, long long top, long long right, long long bottom) {
-  if (!FSurface) return;
-  left = std::max(left, 0LL);
-  top = std::max(top, 0LL);
-  right = std::min(right, static_cast<long long>(FSurface->width()));
-  bottom = std::min(bottom, static_cast<long long>(FSurface->height()));
+  KeepSurfaceKey();
+  long long l, t, r, b;
+  if (!DrawableArea(l, t, r, b)) return;
+  left = std::max(left, l);
+  top = std::max(top, t);
+  right = std::min(right, r);
+  bottom = std::min(bottom, b);
   if (left >= right || top >= bottom) return;
-  if (FCopied) {
-    FCopied->Drew(QRect(int(left), int(top), int(right - left), int(bottom - top)));
-    FCopied->SurfaceKey = FSurface->cacheKey();
-  }
+  const QRect drawn(int(left), int(top), int(right - left), int(bottom - top));
+  if (FCopied) FCopied->Drew(drawn);
+  if (FDrawnList) FDrawnList->Drew(drawn);
   if (FChanged) FChanged(Rect(int(left), int(top), int(right), int(bottom)));
 }
 
@@ -143,6 +209,7 @@ TRect TCanvas::BlendedInk(const Scribolant::Internal::TLaidOutText& line, int x,
 }
 
 void TCanvas::Changed(const TRect& area) {
+  KeepSurfaceKey();
   if (area.Left < area.Right && area.Top < area.Bottom)
     Changed(area.Left, area.Top, area.Right, area.Bottom);
 }
@@ -160,6 +227,8 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   if (left == right || top == bottom || !FSurface) return;
   Reserve(left, top, right, bottom);
   Flush();
+  TArea area{};
+  if (!DrawableArea(area.Left, area.Top, area.Right, area.Bottom)) return;
   QImage& image = *FSurface;
   const TPenMode mode = FPen.Mode();
   // In a wider type: the corners and the pen's width may lie anywhere in the range of int.
@@ -169,16 +238,16 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   const QRgb pen = ToQRgb(FPen.Color());
   if (pw > 0 && (2 * pw >= w || 2 * pw >= h)) {
     // The border covers everything.
-    CombineSpan(image, l, t, r, b, mode, pen);
+    CombineSpan(image, area, l, t, r, b, mode, pen);
   } else {
     if (pw > 0) {
-      CombineSpan(image, l, t, r, t + pw, mode, pen);           // top
-      CombineSpan(image, l, b - pw, r, b, mode, pen);           // bottom
-      CombineSpan(image, l, t + pw, l + pw, b - pw, mode, pen); // left
-      CombineSpan(image, r - pw, t + pw, r, b - pw, mode, pen); // right
+      CombineSpan(image, area, l, t, r, t + pw, mode, pen);           // top
+      CombineSpan(image, area, l, b - pw, r, b, mode, pen);           // bottom
+      CombineSpan(image, area, l, t + pw, l + pw, b - pw, mode, pen); // left
+      CombineSpan(image, area, r - pw, t + pw, r, b - pw, mode, pen); // right
     }
     if (FBrush.Style() != bsClear)
-      CombineSpan(image, l + pw, t + pw, r - pw, b - pw, mode, ToQRgb(FBrush.Color()));
+      CombineSpan(image, area, l + pw, t + pw, r - pw, b - pw, mode, ToQRgb(FBrush.Color()));
   }
   Changed(left, top, right, bottom);
 }
@@ -207,9 +276,15 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     // The font keeps the text laid out, with the masks of its glyphs: blending them gives the
     // pixels that drawText gives.
     Flush();
-    if (FBrush.Style() != bsClear)
-      CombineBand(*FSurface, QRect(x, y, width, height), pmCopy, ToQRgb(FBrush.Color()));
-    BlendGlyphs(*FSurface, x, std::int64_t(y) + ascent, *laid, ToQRgb(FFont.Color()));
+    QImage view;
+    QPoint o;
+    if (QImage* target = BlendTarget(view, o)) {
+      if (FBrush.Style() != bsClear)
+        CombineBand(*target, QRect(x, y, width, height).translated(-o), pmCopy,
+                    ToQRgb(FBrush.Color()));
+      BlendGlyphs(*target, std::int64_t(x) - o.x(), std::int64_t(y) + ascent - o.y(), *laid,
+                  ToQRgb(FFont.Color()));
+    }
     ++TextOutCounts().Blended;
     Changed(BlendedInk(*laid, x, y, ascent, FBrush.Style() != bsClear));
     return;
@@ -217,9 +292,11 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   ++TextOutCounts().Toolkit;
   QPainter* p = Painter();
   p->setFont(font);
+  if (FClip) p->setClipRect(ToQRect(*FClip));
   if (FBrush.Style() != bsClear) p->fillRect(QRect(x, y, width, height), ToQColor(FBrush.Color()));
   p->setPen(ToQColor(FFont.Color()));
   p->drawText(QPoint(x, y + ascent), laid ? ToQString(text) : s);
+  if (FClip) p->setClipping(false);
   Changed(inkLeft, inkTop, inkRight, inkBottom);
 }
 
@@ -249,13 +326,17 @@ void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const 
   if (!first && !second) return;
   Flush();
   const QRgb c1 = ToQRgb(color1), c2 = ToQRgb(FFont.Color());
-  if (first && second)
-    BlendGlyphsTwice(*FSurface, x1, std::int64_t(y1) + ascent, c1, x2, std::int64_t(y2) + ascent,
-                     c2, *laid);
-  else if (first)
-    BlendGlyphs(*FSurface, x1, std::int64_t(y1) + ascent, *laid, c1);
-  else
-    BlendGlyphs(*FSurface, x2, std::int64_t(y2) + ascent, *laid, c2);
+  QImage view;
+  QPoint o;
+  if (QImage* target = BlendTarget(view, o)) {
+    const std::int64_t ox = o.x(), oy = std::int64_t(o.y()) - ascent;
+    if (first && second)
+      BlendGlyphsTwice(*target, x1 - ox, y1 - oy, c1, x2 - ox, y2 - oy, c2, *laid);
+    else if (first)
+      BlendGlyphs(*target, x1 - ox, y1 - oy, *laid, c1);
+    else
+      BlendGlyphs(*target, x2 - ox, y2 - oy, *laid, c2);
+  }
   TextOutCounts().Blended += unsigned(first) + unsigned(second);
   // One rectangle for both when they overlap (a shadow and its text): the box of both is then
   // hardly larger.
@@ -270,6 +351,27 @@ void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const 
     Changed(ink1);
     Changed(ink2);
   }
+}
+
+TRect TCanvas::TextBounds(int x, int y, const std::string& text) {
+  const TRect none = Rect(0, 0, 0, 0);
+  if (!FSurface || text.empty()) return none;
+  // As TextOut decides and tells.
+  const TLaidOutText* laid = TextLayoutCache() ? FFont.LaidOut(text) : nullptr;
+  const int width = laid ? laid->Width : DrawnWidth(FFont.QtFont(), ToQString(text));
+  const int height = FFont.LineHeight(), ascent = FFont.Ascent();
+  const std::int64_t reach = std::int64_t(height) + 1;
+  if (std::int64_t(x) + width + reach <= 0 || std::int64_t(y) + height + reach <= 0 ||
+      std::int64_t(x) - reach >= FSurface->width() || std::int64_t(y) - reach >= FSurface->height())
+    return none;
+  if (laid && laid->Blended && FSurface->format() == QImage::Format_RGB32)
+    return BlendedInk(*laid, x, y, ascent, FBrush.Style() != bsClear);
+  const long long left = std::max<long long>(0LL + x - height, 0);
+  const long long top = std::max<long long>(0LL + y - height, 0);
+  const long long right = std::min<long long>(0LL + x + width + height, FSurface->width());
+  const long long bottom = std::min<long long>(0LL + y + 2LL * height, FSurface->height());
+  if (left >= right || top >= bottom) return none;
+  return Rect(int(left), int(top), int(right), int(bottom));
 }
 
 int TCanvas::TextWidth(const std::string& text) {
@@ -294,7 +396,9 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
     QPainter* p = Painter();
     p->setRenderHint(QPainter::SmoothPixmapTransform, false);
     p->setCompositionMode(QPainter::CompositionMode_Source);
+    if (FClip) p->setClipRect(ToQRect(*FClip));
     p->drawImage(d, from, source == this ? from.rect() : s);
+    if (FClip) p->setClipping(false);
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     Changed(d.left(), d.top(), d.left() + static_cast<long long>(d.width()),
             d.top() + static_cast<long long>(d.height()));
@@ -305,6 +409,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
   const QImage& from = *source->FSurface;
   QRect sr = s.intersected(from.rect());
   QRect dr = sr.translated(d.topLeft() - s.topLeft()).intersected(FSurface->rect());
+  if (FClip) dr = dr.intersected(ToQRect(*FClip));
   sr = dr.translated(s.topLeft() - d.topLeft());
   if (dr.isEmpty()) return;
   // The same copy again, of a source that nothing wrote on since (a canvas that is drawing on it
@@ -347,6 +452,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
   } else {
     copy(dr);
   }
+  KeepSurfaceKey();
   if (!tracked) return;
   if (!last) last = std::make_unique<TCopyRecord>();
   last->SourceKey = from.cacheKey();

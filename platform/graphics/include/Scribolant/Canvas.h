@@ -6,10 +6,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QImage;
 class QPainter;
+class QPoint;
 class TBitmap;
 namespace Scribolant::Internal {
 struct TCopyRecord;
@@ -52,6 +55,23 @@ public:
   int TextWidth(const std::string& text);
   int TextHeight(const std::string& text);
 
+  // The rectangle of the surface that TextOut(x, y, text) would tell changed, in the font and
+  // brush held now: the box of the glyphs it blends, or as far as the toolkit's drawing may reach.
+  // Empty when it would change nothing.
+  TRect TextBounds(int x, int y, const std::string& text);
+
+  // Limits Rectangle, TextOut and TextOutTwice to the rectangle until NoClip: within it they give
+  // the pixels they give without it, outside it they change nothing. Copies are not limited.
+  void SetClipRect(const TRect& r);
+  void NoClip();
+
+  // Starts a list of what this canvas draws from now on. DrawnSince answers it: false when it
+  // cannot tell (no list started, too much drawn to list, another surface bound, or the surface
+  // written otherwise than through this canvas), else true with the rectangles drawn since,
+  // within the surface (none: nothing changed).
+  void StartDrawnList();
+  bool DrawnSince(std::vector<TRect>& rects);
+
   // Copies sourceRect of the source into dest, stretching when the sizes differ. The same copy
   // from another canvas made again, with the source unchanged, copies only what this canvas has
   // drawn since (and tells only that changed): the other pixels already are the source's.
@@ -86,9 +106,18 @@ private:
   TRect BlendedInk(const Scribolant::Internal::TLaidOutText& line, int x, int y, int ascent,
                    bool withBox);
   void Reserve(long long left, long long top, long long right, long long bottom);
-  // Gives up the record of the last copy when something else wrote on the surface since this
-  // canvas last drew on it. Called before each drawing.
+  // Gives up the record of the last copy (and the list of what was drawn) when something else
+  // wrote on the surface since this canvas last drew on it. Called before each drawing.
   void CheckCopyRecord();
+  // The surface as this canvas leaves it: written by this canvas only, up to now.
+  void KeepSurfaceKey();
+  // The area a drawing may change: the surface, within the clip rectangle if one is set; false
+  // when that is empty. In a wider type than the surface's coordinates.
+  bool DrawableArea(long long& left, long long& top, long long& right, long long& bottom) const;
+  // The pixels a blend may change: the surface, or with a clip rectangle a view of the surface's
+  // part within it (sharing its pixels) whose top-left corner lies at `origin`. Null when no
+  // pixel may change.
+  QImage* BlendTarget(QImage& view, QPoint& origin);
 
   TPen FPen;
   TBrush FBrush;
@@ -98,4 +127,6 @@ private:
   std::function<void(const TRect&)> FReserve;
   std::unique_ptr<QPainter> FPainter;
   std::unique_ptr<Scribolant::Internal::TCopyRecord> FCopied;
+  std::unique_ptr<Scribolant::Internal::TCopyRecord> FDrawnList; // what was drawn since it started
+  std::optional<TRect> FClip;
 };

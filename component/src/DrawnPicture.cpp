@@ -1,0 +1,202 @@
+#include "DrawnPicture.h"
+
+#include <Scribolant/DrawSettings.h>
+#include <Scribolant/MyText.h>
+
+#include <algorithm>
+#include <typeinfo>
+#include <unordered_set>
+
+namespace Scribolant::Internal {
+
+namespace {
+// Past this many rectangles, or half the picture, repainting everything is as cheap.
+constexpr std::size_t MostRectangles = 256;
+
+bool Empty(const TRect& r) {
+  return r.Left >= r.Right || r.Top >= r.Bottom;
+}
+long long Area(const TRect& r) {
+  return Empty(r) ? 0 : (0LL + r.Right - r.Left) * (0LL + r.Bottom - r.Top);
+}
+TRect United(const TRect& a, const TRect& b) {
+  if (Empty(a)) return b;
+  if (Empty(b)) return a;
+  return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+              std::max(a.Bottom, b.Bottom));
+}
+TRect Intersected(const TRect& a, const TRect& b) {
+  return Rect(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+              std::min(a.Bottom, b.Bottom));
+}
+bool Meet(const TRect& a, const TRect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+// A caption whose drawing is known here: a TMyText itself (a class derived from it may draw
+// anything), drawing on the picture's canvas.
+bool Known(const TMyShape& shape, const TCanvas* canvas) {
+  return typeid(shape) == typeid(TMyText) && shape.Canvas == canvas;
+}
+} // namespace
+
+TDrawnPicture::TCaption TDrawnPicture::StateOf(const TMyShape& shape) {
+  TCaption c;
+  c.Shape = &shape;
+  c.First = shape.GetPoint(0);
+  c.Second = shape.GetPoint(1);
+  c.Selected = shape.Selected;
+  c.HandleSize = shape.HandleSize;
+  c.Caption = shape.Caption.str();
+  const TFont& f = *shape.Font;
+  c.FontName = f.Name();
+  c.FontHeight = f.Height();
+  c.FontColor = f.Color();
+  c.FontStyle = f.Style();
+  c.FontCharset = f.Charset();
+  return c;
+}
+
+bool TDrawnPicture::SameLook(const TCaption& a, const TMyShape& s) {
+  const TFont& f = *s.Font;
+  return a.Selected == s.Selected && a.First == s.GetPoint(0) && a.Second == s.GetPoint(1) &&
+         a.HandleSize == s.HandleSize && a.FontHeight == f.Height() && a.FontColor == f.Color() &&
+         a.FontStyle == f.Style() && a.FontCharset == f.Charset() && a.Caption == s.Caption.str() &&
+         a.FontName == f.Name();
+}
+
+TRect TDrawnPicture::ReachOf(TMyShape& shape, TCanvas* canvas) const {
+  const TPoint p0 = shape.GetPoint(0), p1 = shape.GetPoint(1);
+  shape.UseTextPen(); // the font and brush that Draw measures with
+  const std::string& text = shape.Caption.str();
+  TRect reach = canvas->TextBounds(p0.X, p0.Y, text);
+  if (FShadowOn)
+    reach = United(reach, canvas->TextBounds(Scribolant::ClampToInt(p0.X + 1LL),
+                                             Scribolant::ClampToInt(p0.Y + 1LL), text));
+  if (shape.Selected) { // the handle squares around the corners of the box
+    const long long s = shape.HandleSize;
+    const long long left = std::min(p0.X, p1.X) - s, right = std::max(p0.X, p1.X) + s;
+    const long long top = std::min(p0.Y, p1.Y) - s, bottom = std::max(p0.Y, p1.Y) + s;
+    const TRect handles = Rect(int(std::clamp<long long>(left, FPicture.Left, FPicture.Right)),
+                               int(std::clamp<long long>(top, FPicture.Top, FPicture.Bottom)),
+                               int(std::clamp<long long>(right, FPicture.Left, FPicture.Right)),
+                               int(std::clamp<long long>(bottom, FPicture.Top, FPicture.Bottom)));
+    reach = United(reach, handles);
+  }
+  reach = Intersected(reach, FPicture);
+  return Empty(reach) ? Rect(0, 0, 0, 0) : reach;
+}
+
+void TDrawnPicture::Damaged(const TRect& area) {
+  const TRect r = Intersected(area, FPicture);
+  if (Empty(r)) return;
+  // Joined to a rectangle it overlaps when the box of both is no larger than the two apart.
+  for (TRect& d : FDamage)
+    if (Meet(d, r) && Area(United(d, r)) <= Area(d) + Area(r)) {
+      d = United(d, r);
+      return;
+    }
+  FDamage.push_back(r);
+}
+
+TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shapes, TCanvas* canvas,
+                             TCanvas* snapshot, TRect picture) {
+  const bool valid = FValid;
+  FNextKnown = false;
+  FValid = false; // until Drew: a repaint that fails leaves the picture unknown
+  FDamage.clear();
+  FNext.clear();
+  // Where each caption's drawing reaches depends on these too: anew for every caption.
+  const bool fresh =
+      !valid || !canvas || canvas != FCanvas || picture != FPicture || ShadowOn != FShadowOn;
+  if (fresh) FCaptions.clear();
+  bool everything = fresh || FForced || ShadowColor != FShadowColor || HotColor != FHotColor;
+  FForced = false;
+  FCanvas = canvas;
+  FPicture = picture;
+  FShadowOn = ShadowOn;
+  FShadowColor = ShadowColor;
+  FHotColor = HotColor;
+  // The snapshot must be as it was copied; on the picture, whatever was drawn is damage.
+  if (!everything && (!snapshot || !snapshot->DrawnSince(FScratch) || !FScratch.empty()))
+    everything = true;
+  if (!everything && !canvas->DrawnSince(FScratch)) everything = true;
+  if (!everything)
+    for (const TRect& r : FScratch)
+      Damaged(r);
+
+  // The captions against those drawn, in order: each one kept, changed, new, or gone.
+  std::unordered_set<const TMyShape*> before, now;
+  bool sets = false;
+  auto makeSets = [&] {
+    if (sets) return;
+    sets = true;
+    for (const TCaption& c : FCaptions)
+      before.insert(c.Shape);
+    for (const auto& s : shapes)
+      now.insert(s.get());
+  };
+  bool known = canvas != nullptr;
+  std::size_t i = 0;
+  FNext.reserve(shapes.size());
+  for (const auto& owned : shapes) {
+    TMyShape& s = *owned;
+    if (!known || !Known(s, canvas)) {
+      known = false; // a repaint of everything, and nothing kept of this one
+      continue;
+    }
+    while (i < FCaptions.size() && FCaptions[i].Shape != &s) {
+      makeSets();
+      if (now.count(FCaptions[i].Shape)) break;
+      Damaged(FCaptions[i++].Reach); // gone
+    }
+    if (i < FCaptions.size() && FCaptions[i].Shape == &s) {
+      TCaption& was = FCaptions[i++];
+      if (SameLook(was, s)) {
+        FNext.push_back(std::move(was));
+        continue;
+      }
+      Damaged(was.Reach);
+    } else {
+      makeSets();
+      if (before.count(&s)) everything = true; // the order changed
+    }
+    TCaption c = StateOf(s);
+    c.Reach = ReachOf(s, canvas);
+    Damaged(c.Reach);
+    FNext.push_back(std::move(c));
+  }
+  for (; i < FCaptions.size(); ++i)
+    Damaged(FCaptions[i].Reach);
+  if (!known) {
+    FNext.clear();
+    return TRepaint::Everything;
+  }
+  FNextKnown = true;
+  long long area = 0;
+  for (const TRect& r : FDamage)
+    area += Area(r);
+  if (everything || FDamage.size() > MostRectangles || 2 * area > Area(picture))
+    return TRepaint::Everything;
+  return FDamage.empty() ? TRepaint::Nothing : TRepaint::Some;
+}
+
+void TDrawnPicture::Meeting(const TRect& r, std::vector<int>& indexes) const {
+  indexes.clear();
+  for (std::size_t i = FNext.size(); i-- > 0;)
+    if (Meet(FNext[i].Reach, r)) indexes.push_back(int(i));
+}
+
+void TDrawnPicture::Drew(TCanvas* canvas, TCanvas* snapshot) {
+  FCaptions.swap(FNext);
+  FNext.clear();
+  FValid = FNextKnown && canvas && canvas == FCanvas;
+  FNextKnown = false;
+  if (!FValid) {
+    FCaptions.clear();
+    return;
+  }
+  canvas->StartDrawnList();
+  if (snapshot) snapshot->StartDrawnList();
+}
+
+} // namespace Scribolant::Internal

@@ -1,0 +1,71 @@
+#pragma once
+// What the picture shows since the component's last repaint: each caption as it was drawn (its
+// text, font, points, selection and the rectangle its drawing reached), the drawing settings of
+// that repaint, and the canvases' lists of what was drawn on them since. From these a repaint
+// learns what it has to do: nothing, only some rectangles (where captions changed, appeared or
+// went, and where anything else was drawn on the picture), or everything.
+#include <Scribolant/Canvas.h>
+#include <Scribolant/Color.h>
+#include <Scribolant/Font.h>
+#include <Scribolant/Geometry.h>
+#include <Scribolant/MyShape.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Scribolant::Internal {
+
+enum class TRepaint { Nothing, Some, Everything };
+
+class TDrawnPicture {
+public:
+  // The next repaint repaints everything (what was drawn where is still known).
+  void Forget() { FForced = true; }
+
+  // Compares the captions and the canvases with what the last repaint left. For Some, Damage
+  // holds the rectangles to repaint, within the picture.
+  TRepaint Plan(const std::vector<std::unique_ptr<TMyShape>>& shapes, TCanvas* canvas,
+                TCanvas* snapshot, TRect picture);
+  const std::vector<TRect>& Damage() const { return FDamage; }
+  // The indexes of the captions whose drawing reaches into r, highest first (drawing order).
+  void Meeting(const TRect& r, std::vector<int>& indexes) const;
+
+  // After the repaint that the last Plan asked for: the captions as they are now are on the
+  // picture, and the canvases start their lists of what is drawn from now on.
+  void Drew(TCanvas* canvas, TCanvas* snapshot);
+
+private:
+  struct TCaption {
+    const TMyShape* Shape = nullptr;
+    TPoint First, Second;
+    bool Selected = false;
+    std::uint8_t HandleSize = 0;
+    std::string Caption;
+    std::string FontName;
+    int FontHeight = 0;
+    TColor FontColor = 0;
+    TFontStyles FontStyle;
+    TFontCharset FontCharset = 0;
+    TRect Reach; // everything its Draw may change, within the picture
+  };
+  static TCaption StateOf(const TMyShape& shape);
+  static bool SameLook(const TCaption& a, const TMyShape& s);
+  // Where the caption's Draw changes pixels: its shadow's and text's ink and its handles.
+  TRect ReachOf(TMyShape& shape, TCanvas* canvas) const;
+  void Damaged(const TRect& r);
+
+  bool FValid = false;     // FCaptions tells what the picture shows
+  bool FForced = false;    // the next repaint repaints everything
+  bool FNextKnown = false; // every caption of the planned repaint is known here
+  TCanvas* FCanvas = nullptr;
+  TRect FPicture;
+  bool FShadowOn = false;
+  TColor FShadowColor = 0, FHotColor = 0;
+  std::vector<TCaption> FCaptions; // as drawn, in the list's order
+  std::vector<TCaption> FNext;     // as the planned repaint draws them
+  std::vector<TRect> FDamage;
+  std::vector<TRect> FScratch;
+};
+
+} // namespace Scribolant::Internal

@@ -1,0 +1,161 @@
+// The repaint after an action redraws only what changed; its picture must be the whole repaint's
+// all the same. Each test compares the whole picture after every action with the reference
+// rendering of the same state, on a picture crowded with overlapping captions in several fonts.
+#include "TestKit.h"
+
+#include <functional>
+#include <random>
+
+namespace {
+
+// 60 captions in three fonts over a 300 x 225 picture, some reaching off it, caption 5 selected.
+struct TScene {
+  explicit TScene(bool shadow) {
+    image = MakeImage(300, 225);
+    c.SetAComponent(image.get());
+    c.SetShadow(shadow);
+    std::mt19937 random(7);
+    const TFont fonts[] = {MakeFont(-27, clYellow), MakeFont(-14, clBlue),
+                           MakeFont(-20, clRed, "Arial")};
+    for (int i = 0; i < 60; ++i) {
+      const TFont& font = fonts[i % 3];
+      const int x = int(random() % 260) - 20, y = int(random() % 215) - 10;
+      c.GetImageCanvas()->SetFont(&font);
+      const std::string text = "Cap" + std::to_string(i * 37);
+      AddCaption(
+          c, text, Point(x, y),
+          Point(x + c.GetImageCanvas()->TextWidth(text), y + c.GetImageCanvas()->TextHeight(text)),
+          font);
+    }
+    c.Shapes[5]->Select();
+    c.CurrentShape = c.Shapes[5].get();
+    c.RedrawAll();
+    snapshot = c.GetTImage()->Pixels().copy();
+  }
+
+  testing::AssertionResult AsWhole() {
+    return SameImage(PictureOf(image.get()), RefScene(snapshot, c));
+  }
+  TPoint Middle(int i) {
+    const TMyShape& s = *c.Shapes[std::size_t(i)];
+    return Point((s.GetPoint(0).X + s.GetPoint(1).X) / 2, (s.GetPoint(0).Y + s.GetPoint(1).Y) / 2);
+  }
+  void Drag(TPoint from, TPoint to) {
+    c.HandleMouseDown(mbLeft, {ssLeft}, from.X, from.Y);
+    c.HandleMouseMove({ssLeft}, (from.X + to.X) / 2, (from.Y + to.Y) / 2);
+    c.HandleMouseMove({ssLeft}, to.X, to.Y);
+    c.HandleMouseUp(mbLeft, {}, to.X, to.Y);
+  }
+
+  std::unique_ptr<TImage> image;
+  TTestScribolant c{nullptr};
+  QImage snapshot;
+};
+
+class PartialRepaint : public SettingsReset, public testing::WithParamInterface<bool> {};
+
+struct TAction {
+  const char* Name;
+  std::function<void(TScene&)> Run;
+};
+
+const TAction Actions[] = {
+    {"drop",
+     [](TScene& t) { t.c.SetShapeTool(SpSelecting), t.Drag(t.Middle(5), Point(150, 100)); }},
+    {"drop off the picture",
+     [](TScene& t) { t.c.SetShapeTool(SpSelecting), t.Drag(t.Middle(40), Point(-30, 220)); }},
+    {"placing",
+     [](TScene& t) { t.c.SetShapeTool(SpText), t.Drag(Point(120, 90), Point(170, 120)); }},
+    {"placing at the edge",
+     [](TScene& t) { t.c.SetShapeTool(SpText), t.Drag(Point(290, 215), Point(299, 224)); }},
+    {"pick only",
+     [](TScene& t) { t.c.SetShapeTool(SpSelecting), t.Drag(t.Middle(12), t.Middle(12)); }},
+    {"pick nothing",
+     [](TScene& t) { t.c.SetShapeTool(SpSelecting), t.Drag(Point(-5, -5), Point(10, 10)); }},
+    {"delete the selected", [](TScene& t) { t.c.DeleteSelected(); }},
+    {"delete the last", [](TScene& t) { t.c.DeleteShape(t.c.ShapeCount() - 1); }},
+    {"delete the first", [](TScene& t) { t.c.DeleteShape(0); }},
+    {"longer text", [](TScene& t) { t.c.SetSelectedText("A much longer caption than before"); }},
+    {"shorter text", [](TScene& t) { t.c.SetShapeText(30, "x"); }},
+    {"nudge", [](TScene& t) { t.c.MoveSelected(3, -2); }},
+    {"undo a drop",
+     [](TScene& t) {
+       t.c.SetShapeTool(SpSelecting), t.Drag(t.Middle(20), Point(40, 40)), t.c.Undo();
+     }},
+    {"undo and redo a delete", [](TScene& t) { t.c.DeleteShape(10), t.c.Undo(), t.c.Redo(); }},
+    {"undo a text", [](TScene& t) { t.c.SetShapeText(3, "Changed"), t.c.Undo(); }},
+    {"cancel a placing press",
+     [](TScene& t) {
+       t.c.SetShapeTool(SpText), t.c.HandleMouseDown(mbLeft, {ssLeft}, 50, 50),
+           t.c.HandleMouseMove({ssLeft}, 90, 80), t.c.CancelPress();
+     }},
+    {"a host changing a caption",
+     [](TScene& t) { t.c.Shapes[7]->OffsetPoint(0, 25, 10), t.c.RedrawAll(); }},
+    {"a host drawing on the picture",
+     [](TScene& t) { t.c.GetImageCanvas()->Rectangle(10, 10, 80, 60), t.c.DeleteShape(2); }},
+    {"a host drawing on the snapshot",
+     [](TScene& t) {
+       t.c.GetTImage()->Canvas()->Rectangle(100, 100, 180, 160),
+           t.snapshot = t.c.GetTImage()->Pixels().copy(), t.c.DeleteShape(2);
+     }},
+    {"shadow switched", [](TScene& t) { t.c.SetShadow(!ShadowOn), t.c.DeleteShape(4); }},
+};
+
+TEST_P(PartialRepaint, EachActionGivesTheWholeRepaintsPicture) {
+  for (const TAction& a : Actions) {
+    SCOPED_TRACE(a.Name);
+    SettingsReset::SetUp();
+    TScene t(GetParam());
+    a.Run(t);
+    EXPECT_TRUE(t.AsWhole());
+    // And the next action after it, from the state it left.
+    t.c.SetShapeTool(SpSelecting);
+    t.Drag(t.Middle(0), Point(200, 30));
+    EXPECT_TRUE(t.AsWhole());
+  }
+}
+
+TEST_P(PartialRepaint, ARandomSequenceGivesTheWholeRepaintsPictureAtEveryStep) {
+  TScene t(GetParam());
+  TTestScribolant& c = t.c;
+  std::mt19937 random(GetParam() ? 11 : 12);
+  auto any = [&](int n) { return int(random() % std::uint32_t(n)); };
+  for (int step = 0; step < 150; ++step) {
+    const int kind = any(8);
+    SCOPED_TRACE("step " + std::to_string(step) + ", kind " + std::to_string(kind));
+    const int n = c.ShapeCount();
+    switch (kind) {
+    case 0:
+      if (n)
+        c.SetShapeTool(SpSelecting), t.Drag(t.Middle(any(n)), Point(any(340) - 20, any(265) - 20));
+      break;
+    case 1:
+      c.SetShapeTool(SpText), t.Drag(Point(any(300), any(225)), Point(any(300), any(225)));
+      break;
+    case 2:
+      c.DeleteShape(any(n + 1));
+      break;
+    case 3:
+      c.SetShapeText(any(n + 1), std::string(std::size_t(any(12)), char('a' + any(26))));
+      break;
+    case 4:
+      c.MoveSelected(any(21) - 10, any(21) - 10);
+      break;
+    case 5:
+      c.Undo();
+      break;
+    case 6:
+      c.Redo();
+      break;
+    default:
+      c.SetText("Typed " + std::to_string(step));
+      break;
+    }
+    ASSERT_TRUE(t.AsWhole());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shadow, PartialRepaint, testing::Bool(),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
+
+} // namespace
