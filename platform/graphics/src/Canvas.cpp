@@ -63,12 +63,25 @@ TCanvas::~TCanvas() {
 }
 
 void TCanvas::BindSurface(QImage* surface, std::function<void(const TRect&)> changed,
-                          std::function<void(const TRect&)> reserve) {
+                          std::function<void(const TRect&)> reserve,
+                          std::function<void()> conform) {
   FCopied.reset(); // before Flush: the old surface may be gone already
   Flush();
   FSurface = surface;
   FChanged = std::move(changed);
   FReserve = std::move(reserve);
+  FConform = std::move(conform);
+}
+
+bool TCanvas::HasSurface() const {
+  return FSurface && !FSurface->isNull();
+}
+
+QImage* TCanvas::Surface() {
+  if (!FSurface) return nullptr;
+  // Every drawing reads and writes 4 bytes a pixel.
+  if (FConform && FSurface->format() != QImage::Format_RGB32) FConform();
+  return FSurface->isNull() ? nullptr : FSurface;
 }
 
 void TCanvas::Flush() {
@@ -157,7 +170,7 @@ void TCanvas::Reserve(long long left, long long top, long long right, long long 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  if (left == right || top == bottom || !FSurface) return;
+  if (left == right || top == bottom || !Surface()) return;
   Reserve(left, top, right, bottom);
   Flush();
   QImage& image = *FSurface;
@@ -184,7 +197,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
-  if (!FSurface || text.empty()) return;
+  if (text.empty() || !Surface()) return;
   const TLaidOutText* laid = TextLayoutCache() ? FFont.LaidOut(text) : nullptr;
   const QFont& font = FFont.QtFont();
   const QString s = laid ? QString() : ToQString(text);
@@ -224,7 +237,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
 }
 
 void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const std::string& text) {
-  if (!FSurface || text.empty()) return;
+  if (text.empty() || !Surface()) return;
   const TLaidOutText* laid = TextLayoutCache() ? FFont.LaidOut(text) : nullptr;
   // One pass needs the line blended, a clear brush (a solid one fills the second box over the
   // first text) and a surface that stays as it is (one that grows is told each draw in turn).
@@ -283,7 +296,7 @@ int TCanvas::TextHeight(const std::string&) {
 }
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect) {
-  if (!FSurface || !source || !source->FSurface) return;
+  if (!Surface() || !source || !source->Surface()) return;
   const QRect d = ToQRect(dest).normalized(), s = ToQRect(sourceRect).normalized();
   if (d.isEmpty() || s.isEmpty()) return;
   Reserve(d.left(), d.top(), d.right() + 1LL, d.bottom() + 1LL);
@@ -366,6 +379,6 @@ void TCanvas::Draw(int x, int y, TBitmap* bitmap) {
 }
 
 TColor TCanvas::Pixels(int x, int y) {
-  if (!FSurface || !FSurface->rect().contains(x, y)) return -1;
+  if (!Surface() || !FSurface->rect().contains(x, y)) return -1;
   return FromQRgb(FSurface->pixel(x, y));
 }

@@ -62,19 +62,25 @@ public:
   // The colour of one pixel, or -1 outside the surface.
   TColor Pixels(int x, int y);
 
-  // Platform side: the pixels this canvas draws on, and whom to tell after each drawing which
-  // rectangle of them it may have changed (within the surface, never empty; a drawing that lies
-  // wholly outside tells no one). A surface that grows on demand (a window's drawing layer) comes
-  // with `reserve`, told the area that a drawing is about to cover before the canvas looks at the
-  // surface; it may enlarge the surface then.
+  // Platform side: the pixels this canvas draws on (a null image counts as none), and whom to tell
+  // after each drawing which rectangle of them it may have changed (within the surface, never
+  // empty; a drawing that lies wholly outside tells no one). A surface that grows on demand (a
+  // window's drawing layer) comes with `reserve`, told the area that a drawing is about to cover
+  // before the canvas looks at the surface; it may enlarge the surface then. A surface whose owner
+  // lets others write it (a bitmap) comes with `conform`, called before the canvas draws on it or
+  // copies from it whenever its pixels are not 32-bit RGB: the owner puts them back into that
+  // format, in place.
   void BindSurface(QImage* surface, std::function<void(const TRect&)> changed,
-                   std::function<void(const TRect&)> reserve = {});
-  bool HasSurface() const { return FSurface != nullptr; }
+                   std::function<void(const TRect&)> reserve = {},
+                   std::function<void()> conform = {});
+  bool HasSurface() const;
   // Finishes any pending toolkit painting, so that the surface's pixels can be read or written
   // directly. Every operation that touches pixels itself calls it.
   void Flush();
 
 private:
+  // The surface, conformed; none when unbound or null.
+  QImage* Surface();
   QPainter* Painter();
   // Columns left..right-1 and rows top..bottom-1 may have changed; clipped to the surface here.
   void Changed(long long left, long long top, long long right, long long bottom);
@@ -96,6 +102,7 @@ private:
   QImage* FSurface = nullptr;
   std::function<void(const TRect&)> FChanged;
   std::function<void(const TRect&)> FReserve;
+  std::function<void()> FConform;
   std::unique_ptr<QPainter> FPainter;
   std::unique_ptr<Scribolant::Internal::TCopyRecord> FCopied;
 };
