@@ -115,6 +115,7 @@ void TMyScribolant::Unhook(TImage* Image) {
 void TMyScribolant::SetAComponent(TImage* Value) {
   if (FAComponent) Unhook(FAComponent);
   FAComponent = Value;
+  FAttachError.clear();
   if (!Value) return;
   Hook(Value);
   try {
@@ -124,7 +125,15 @@ void TMyScribolant::SetAComponent(TImage* Value) {
     const TRect all = Rect(0, 0, Value->Width(), Value->Height());
     Snapshot->Canvas()->CopyRect(all, ImageCanvas, all);
   } catch (...) {
-    // A picture that cannot be drawn on leaves the component detached; the caller hears nothing.
+    // A picture that cannot be drawn on leaves the component detached; the caller hears nothing
+    // but can ask AttachError why.
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      FAttachError = e.what();
+    } catch (...) {
+      FAttachError = "The picture could not be attached";
+    }
     FAComponent = nullptr;
     Unhook(Value);
     return;
