@@ -2,6 +2,7 @@
 
 #include "CopyRecord.h"
 #include "LaidOutText.h"
+#include "LongText.h"
 #include "QtBridge.h"
 #include <Scribolant/Bitmap.h>
 
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -53,6 +55,13 @@ void CombineSpan(QImage& image, long long left, long long top, long long right, 
   bottom = std::min<long long>(bottom, image.height());
   if (left >= right || top >= bottom) return;
   CombineBand(image, QRect(int(left), int(top), int(right - left), int(bottom - top)), mode, rgb);
+}
+// The width of a text that no font keeps; past what the toolkit's own measure holds, summed in a
+// wide type and held to int.
+int UncachedWidth(const QFont& font, const std::string& text) {
+  if (text.size() > ShapingPiece)
+    return Scribolant::ClampToInt(std::llround(TextAdvance(font, text)));
+  return DrawnWidth(font, ToQString(text));
 }
 } // namespace
 
@@ -199,9 +208,13 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   if (text.empty() || !Surface()) return;
   const TLaidOutText* laid = TextLayoutCache() ? FFont.LaidOut(text) : nullptr;
+  if (!laid && text.size() > ShapingPiece && !FReserve && ShapedInPieces(text)) {
+    LongTextOut(x, y, text);
+    return;
+  }
   const QFont& font = FFont.QtFont();
   const QString s = laid ? QString() : ToQString(text);
-  const int width = laid ? laid->Width : DrawnWidth(font, s);
+  const int width = laid ? laid->Width : UncachedWidth(font, text);
   const int height = FFont.LineHeight(), ascent = FFont.Ascent();
   // Nothing of the text can reach the surface when its box, widened by a line's height for the
   // glyphs that stand out of it, lies off the surface; this also keeps every coordinate below
@@ -234,6 +247,35 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   p->setPen(ToQColor(FFont.Color()));
   p->drawText(QPoint(x, y + ascent), laid ? ToQString(text) : s);
   Changed(inkLeft, inkTop, inkRight, inkBottom);
+}
+
+void TCanvas::LongTextOut(int x, int y, const std::string& text) {
+  const int height = FFont.LineHeight(), ascent = FFont.Ascent();
+  const std::int64_t reach = std::int64_t(height) + 1;
+  if (std::int64_t(y) + height + reach <= 0 || std::int64_t(y) - reach >= FSurface->height())
+    return;
+  // Only the pieces of the text whose glyphs can reach the surface, where the whole text would
+  // put them.
+  const QFont& font = FFont.QtFont();
+  const TTextPart part = PartWithin(font, text, x, 0, FSurface->width(), double(reach));
+  const std::int64_t end =
+      part.ReachesRight ? std::int64_t(FSurface->width()) + reach : x + std::llround(part.Advance);
+  ++TextOutCounts().Toolkit;
+  QPainter* p = Painter();
+  p->setFont(font);
+  if (FBrush.Style() != bsClear) { // the text's box, within the surface and a pixel around
+    const std::int64_t left = std::max<std::int64_t>(x, -1);
+    const std::int64_t right = std::min<std::int64_t>(end, std::int64_t(FSurface->width()) + 1);
+    if (left < right)
+      p->fillRect(QRect(int(left), y, int(right - left), height), ToQColor(FBrush.Color()));
+  }
+  if (part.To > part.From) {
+    p->setPen(ToQColor(FFont.Color()));
+    p->drawText(QPointF(x + part.Offset, double(y) + ascent),
+                QString::fromLatin1(text.data() + part.From, qsizetype(part.To - part.From)));
+  }
+  Changed(std::int64_t(x) - height, std::int64_t(y) - height, end + height,
+          std::int64_t(y) + 2 * std::int64_t(height));
 }
 
 void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const std::string& text) {
@@ -288,7 +330,7 @@ void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const 
 int TCanvas::TextWidth(const std::string& text) {
   if (TextLayoutCache())
     if (const TLaidOutText* laid = FFont.LaidOut(text)) return laid->Width;
-  return DrawnWidth(FFont.QtFont(), ToQString(text));
+  return UncachedWidth(FFont.QtFont(), text);
 }
 
 int TCanvas::TextHeight(const std::string&) {

@@ -49,6 +49,7 @@ public:
   // shadow and its text): the same pixels, in one pass over them where it can. Where the two
   // overlap, the box of both is told changed once.
   void TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const std::string& text);
+  // The advance of the text, held to INT_MAX for a text wider than that.
   int TextWidth(const std::string& text);
   int TextHeight(const std::string& text);
 
@@ -92,6 +93,8 @@ private:
   TRect BlendedInk(const Scribolant::Internal::TLaidOutText& line, int x, int y, int ascent,
                    bool withBox);
   void Reserve(long long left, long long top, long long right, long long bottom);
+  // TextOut of a text too long to keep, on a surface of its own size: only what can reach it.
+  void LongTextOut(int x, int y, const std::string& text);
   // Gives up the record of the last copy when something else wrote on the surface since this
   // canvas last drew on it. Called before each drawing.
   void CheckCopyRecord();
