@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 using namespace Scribolant::Internal;
@@ -207,13 +208,20 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   if (text.empty() || !Surface()) return;
-  const TLaidOutText* laid = TextLayoutCache() ? FFont.LaidOut(text) : nullptr;
+  // The kept line is used with the text cache's lock held, which is let go before anyone is told
+  // anything.
+  std::unique_lock<std::mutex> hold(TextCacheLock(), std::defer_lock);
+  const TLaidOutText* laid = nullptr;
+  if (TextLayoutCache()) {
+    hold.lock();
+    laid = FFont.LaidOut(text);
+    if (!laid) hold.unlock();
+  }
   if (!laid && text.size() > ShapingPiece && !FReserve && ShapedInPieces(text)) {
     LongTextOut(x, y, text);
     return;
   }
   const QFont& font = FFont.QtFont();
-  const QString s = laid ? QString() : ToQString(text);
   const int width = laid ? laid->Width : UncachedWidth(font, text);
   const int height = FFont.LineHeight(), ascent = FFont.Ascent();
   // Nothing of the text can reach the surface when its box, widened by a line's height for the
@@ -221,11 +229,19 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   // within range.
   const std::int64_t reach = std::int64_t(height) + 1;
   // The ink may overhang the text's box (slanted or overhanging glyphs): a line height on every
-  // side is room enough. A surface that grows to what is drawn on it grows to that first.
+  // side is room enough. A surface that grows to what is drawn on it grows to that first, told
+  // without the lock; the line is found again after.
   const std::int64_t inkLeft = std::int64_t(x) - height, inkTop = std::int64_t(y) - height;
   const std::int64_t inkRight = std::int64_t(x) + width + height;
   const std::int64_t inkBottom = std::int64_t(y) + 2 * std::int64_t(height);
-  Reserve(inkLeft, inkTop, inkRight, inkBottom);
+  if (FReserve) {
+    if (hold) hold.unlock();
+    Reserve(inkLeft, inkTop, inkRight, inkBottom);
+    if (laid) {
+      hold.lock();
+      laid = FFont.LaidOut(text);
+    }
+  }
   if (std::int64_t(x) + width + reach <= 0 || std::int64_t(y) + height + reach <= 0 ||
       std::int64_t(x) - reach >= FSurface->width() || std::int64_t(y) - reach >= FSurface->height())
     return;
@@ -236,16 +252,19 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     if (FBrush.Style() != bsClear)
       CombineBand(*FSurface, QRect(x, y, width, height), pmCopy, ToQRgb(FBrush.Color()));
     BlendGlyphs(*FSurface, x, std::int64_t(y) + ascent, *laid, ToQRgb(FFont.Color()));
+    const TRect ink = BlendedInk(*laid, x, y, ascent, FBrush.Style() != bsClear);
+    hold.unlock();
     ++TextOutCounts().Blended;
-    Changed(BlendedInk(*laid, x, y, ascent, FBrush.Style() != bsClear));
+    Changed(ink);
     return;
   }
+  if (hold) hold.unlock();
   ++TextOutCounts().Toolkit;
   QPainter* p = Painter();
   p->setFont(font);
   if (FBrush.Style() != bsClear) p->fillRect(QRect(x, y, width, height), ToQColor(FBrush.Color()));
   p->setPen(ToQColor(FFont.Color()));
-  p->drawText(QPoint(x, y + ascent), laid ? ToQString(text) : s);
+  p->drawText(QPoint(x, y + ascent), ToQString(text));
   Changed(inkLeft, inkTop, inkRight, inkBottom);
 }
 
@@ -280,11 +299,17 @@ void TCanvas::LongTextOut(int x, int y, const std::string& text) {
 
 void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const std::string& text) {
   if (text.empty() || !Surface()) return;
-  const TLaidOutText* laid = TextLayoutCache() ? FFont.LaidOut(text) : nullptr;
+  std::unique_lock<std::mutex> hold(TextCacheLock(), std::defer_lock); // as in TextOut
+  const TLaidOutText* laid = nullptr;
+  if (TextLayoutCache()) {
+    hold.lock();
+    laid = FFont.LaidOut(text);
+  }
   // One pass needs the line blended, a clear brush (a solid one fills the second box over the
   // first text) and a surface that stays as it is (one that grows is told each draw in turn).
   if (!laid || !laid->Blended || FBrush.Style() != bsClear || FReserve ||
       FSurface->format() != QImage::Format_RGB32) {
+    if (hold) hold.unlock();
     const TColor own = FFont.Color();
     FFont.SetColor(color1);
     TextOut(x1, y1, text);
@@ -311,12 +336,13 @@ void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const 
     BlendGlyphs(*FSurface, x1, std::int64_t(y1) + ascent, *laid, c1);
   else
     BlendGlyphs(*FSurface, x2, std::int64_t(y2) + ascent, *laid, c2);
-  TextOutCounts().Blended += unsigned(first) + unsigned(second);
   // One rectangle for both when they overlap (a shadow and its text): the box of both is then
   // hardly larger.
   const TRect none = Rect(0, 0, 0, 0);
   const TRect ink1 = first ? BlendedInk(*laid, x1, y1, ascent, false) : none;
   const TRect ink2 = second ? BlendedInk(*laid, x2, y2, ascent, false) : none;
+  hold.unlock();
+  TextOutCounts().Blended += unsigned(first) + unsigned(second);
   if (ink1.Left < ink2.Right && ink2.Left < ink1.Right && ink1.Top < ink2.Bottom &&
       ink2.Top < ink1.Bottom) {
     Changed(std::min(ink1.Left, ink2.Left), std::min(ink1.Top, ink2.Top),
@@ -328,8 +354,10 @@ void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const 
 }
 
 int TCanvas::TextWidth(const std::string& text) {
-  if (TextLayoutCache())
+  if (TextLayoutCache()) {
+    const std::lock_guard<std::mutex> hold(TextCacheLock());
     if (const TLaidOutText* laid = FFont.LaidOut(text)) return laid->Width;
+  }
   return UncachedWidth(FFont.QtFont(), text);
 }
 
