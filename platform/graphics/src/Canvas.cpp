@@ -253,13 +253,14 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
       CombineBand(*FSurface, QRect(x, y, width, height), pmCopy, ToQRgb(FBrush.Color()));
     BlendGlyphs(*FSurface, x, std::int64_t(y) + ascent, *laid, ToQRgb(FFont.Color()));
     const TRect ink = BlendedInk(*laid, x, y, ascent, FBrush.Style() != bsClear);
-    hold.unlock();
     ++TextOutCounts().Blended;
+    hold.unlock();
     Changed(ink);
     return;
   }
-  if (hold) hold.unlock();
+  if (!hold) hold.lock(); // for the count
   ++TextOutCounts().Toolkit;
+  hold.unlock();
   QPainter* p = Painter();
   p->setFont(font);
   if (FBrush.Style() != bsClear) p->fillRect(QRect(x, y, width, height), ToQColor(FBrush.Color()));
@@ -279,7 +280,10 @@ void TCanvas::LongTextOut(int x, int y, const std::string& text) {
   const TTextPart part = PartWithin(font, text, x, 0, FSurface->width(), double(reach));
   const std::int64_t end =
       part.ReachesRight ? std::int64_t(FSurface->width()) + reach : x + std::llround(part.Advance);
-  ++TextOutCounts().Toolkit;
+  {
+    const std::lock_guard<std::mutex> hold(TextCacheLock());
+    ++TextOutCounts().Toolkit;
+  }
   QPainter* p = Painter();
   p->setFont(font);
   if (FBrush.Style() != bsClear) { // the text's box, within the surface and a pixel around
@@ -341,8 +345,8 @@ void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const 
   const TRect none = Rect(0, 0, 0, 0);
   const TRect ink1 = first ? BlendedInk(*laid, x1, y1, ascent, false) : none;
   const TRect ink2 = second ? BlendedInk(*laid, x2, y2, ascent, false) : none;
-  hold.unlock();
   TextOutCounts().Blended += unsigned(first) + unsigned(second);
+  hold.unlock();
   if (ink1.Left < ink2.Right && ink2.Left < ink1.Right && ink1.Top < ink2.Bottom &&
       ink2.Top < ink1.Bottom) {
     Changed(std::min(ink1.Left, ink2.Left), std::min(ink1.Top, ink2.Top),

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <mutex>
@@ -30,7 +31,9 @@ constexpr int PixelsPerInch = 96;
 // What the toolkit makes of one set of attributes. Copies of a font share it; changing an
 // attribute gives the font a new one, so nothing kept here is ever stale.
 struct TFont::TShared {
-  std::once_flag Made; // Font, Ascent and Height: made once, by whichever thread comes first
+  // Font, Ascent and Height: made once, by whichever thread comes first.
+  std::atomic<bool> Ready{false};
+  std::once_flag Made;
   std::unique_ptr<QFont> Font;
   int Ascent = -1;
   int Height = -1;
@@ -81,7 +84,11 @@ void TFont::SetStyle(TFontStyles style) {
 
 const QFont& TFont::QtFont() const {
   TShared& shared = *FShared;
-  std::call_once(shared.Made, [&] { MakeQtFont(shared); });
+  if (!shared.Ready.load(std::memory_order_acquire))
+    std::call_once(shared.Made, [&] {
+      MakeQtFont(shared);
+      shared.Ready.store(true, std::memory_order_release);
+    });
   return *shared.Font;
 }
 

@@ -150,8 +150,9 @@ std::size_t TextCacheMasks();
 // How the texts drawn since the last reset were drawn: blended from kept masks, or by
 // QPainter::drawText (texts not kept, and lines whose masks cannot be shown to give the toolkit's
 // pixels: decorated fonts, glyphs larger than the toolkit itself keeps, colour glyphs).
+// Counted with the lock held.
 struct TTextOutCounts {
-  std::atomic<std::uint64_t> Blended{0}, Toolkit{0};
+  std::uint64_t Blended = 0, Toolkit = 0;
 };
 TTextOutCounts& TextOutCounts();
 
