@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
+#include <utility>
 
 using namespace Scribolant;
 using namespace Scribolant::Internal;
@@ -21,6 +22,11 @@ public:
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     resize(105, 105);
+  }
+  // A widget deleted before its image (by the Qt parent or layout it was put in, or by the host)
+  // leaves the image without a widget: whoever was attached is told that it is gone.
+  ~TImageWidget() override {
+    if (TImage* image = std::exchange(FImage, nullptr)) image->WidgetDestroyed();
   }
   void Forget() { FImage = nullptr; }
 
@@ -115,6 +121,10 @@ TImage::~TImage() {
   Destroying();
   FPicture->OnChange = nullptr;
   if (auto* w = static_cast<TImageWidget*>(Handle())) w->Forget();
+}
+
+void TImage::WidgetDestroyed() {
+  Guarded([&] { RemoveFreeNotifications(); });
 }
 
 TCanvas* TImage::Canvas() {
