@@ -45,15 +45,7 @@ TEST_P(Keys, DoWhatTheirOperationDoes) {
   EXPECT_EQ(key, used ? 0 : row.Key) << "a key used is set to 0, another left as it was";
 
   const TKeyOutcome got = keyed.Outcome(), want = twin.Outcome();
-  EXPECT_TRUE(SameImage(got.Picture, want.Picture));
-  EXPECT_EQ(got.Points, want.Points);
-  EXPECT_EQ(got.Selected, want.Selected);
-  EXPECT_EQ(got.CanUndo, want.CanUndo);
-  EXPECT_EQ(got.CanRedo, want.CanRedo);
-  EXPECT_EQ(got.PressState, want.PressState);
-  if (row.Same) {
-    EXPECT_FALSE(got == start) << "the operation changed something";
-  }
+  ExpectSameOutcome(got, want, row.Same ? &start : nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Keys, testing::ValuesIn(KeyTable()), KeyRowName);

@@ -169,15 +169,7 @@ TEST_P(KeyTableInTheWindow, EachKeyDoesWhatItsOperationDoes) {
   const TKeyOutcome start = OutcomeOf(*twin, Picture());
   if (row.Same) row.Same(*twin);
   const TKeyOutcome want = OutcomeOf(*twin, Picture());
-  EXPECT_TRUE(SameImage(got.Picture, want.Picture));
-  EXPECT_EQ(got.Points, want.Points);
-  EXPECT_EQ(got.Selected, want.Selected);
-  EXPECT_EQ(got.CanUndo, want.CanUndo);
-  EXPECT_EQ(got.CanRedo, want.CanRedo);
-  EXPECT_EQ(got.PressState, want.PressState);
-  if (row.Same) {
-    EXPECT_FALSE(want == start) << "the operation changed something";
-  }
+  ExpectSameOutcome(got, want, row.Same ? &start : nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyTableInTheWindow, testing::ValuesIn(KeyTable()), KeyRowName);

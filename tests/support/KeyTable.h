@@ -3,6 +3,7 @@
 // tests) and as real key presses in the demo's main window (its keyboard test). Each row says
 // which operation the key is; the test compares what the key did with what that operation does
 // on a twin of the same start, pixel for pixel.
+#include "ImageCompare.h"
 #include <Scribolant/Scribolant.h>
 
 #include <QImage>
@@ -87,4 +88,19 @@ inline TKeyOutcome OutcomeOf(const TMyScribolant& c, const QImage& picture) {
 
 inline void PrintTo(const TKeyRow& row, std::ostream* os) {
   *os << row.Name;
+}
+
+// The key's outcome is the operation's, whole pictures compared; and, given the start, the
+// operation changed something.
+inline void ExpectSameOutcome(const TKeyOutcome& got, const TKeyOutcome& want,
+                              const TKeyOutcome* start) {
+  EXPECT_TRUE(SameImage(got.Picture, want.Picture));
+  EXPECT_EQ(got.Points, want.Points);
+  EXPECT_EQ(got.Selected, want.Selected);
+  EXPECT_EQ(got.CanUndo, want.CanUndo);
+  EXPECT_EQ(got.CanRedo, want.CanRedo);
+  EXPECT_EQ(got.PressState, want.PressState);
+  if (start) {
+    EXPECT_FALSE(want == *start) << "the operation changed something";
+  }
 }
