@@ -7,6 +7,7 @@
 // nudges that caption with Shift+Right, saves the captioned picture as OUT, prints what the
 // component holds and ends.
 #include <Scribolant/Bitmap.h>
+#include <Scribolant/ErrorReport.h>
 #include <Scribolant/Image.h>
 #include <Scribolant/KeyPress.h>
 #include <Scribolant/Label.h>
@@ -32,6 +33,13 @@
 #include <exception>
 #include <memory>
 
+namespace {
+// A slot that lets no exception reach Qt: it goes to the error report instead.
+template <class F> auto Safe(F f) {
+  return [f] { Scribolant::Guarded(f); };
+}
+} // namespace
+
 class TCaptionWindow : public QMainWindow {
 public:
   TCaptionWindow();
@@ -50,8 +58,12 @@ public:
 protected:
   // The component's keys, for whatever the focused widget left unused.
   void keyPressEvent(QKeyEvent* e) override {
-    if (TKeyPress k = KeyPressOf(*e); !Captions->HandleKey(k.Key, k.Shift))
-      QMainWindow::keyPressEvent(e);
+    bool used = false;
+    Scribolant::Guarded([&] {
+      TKeyPress k = KeyPressOf(*e);
+      used = Captions->HandleKey(k.Key, k.Shift);
+    });
+    if (!used) QMainWindow::keyPressEvent(e);
   }
 
 private:
@@ -74,28 +86,29 @@ TCaptionWindow::TCaptionWindow() {
   statusBar()->addWidget(Position->Handle());
 
   QMenu* file = menuBar()->addMenu("&File");
-  file->addAction("&Open...", this, [this] {
-    const QString path = QFileDialog::getOpenFileName(this, "Open a picture");
-    if (!path.isEmpty()) Open(path);
-  });
-  file->addAction("Save &as...", this, [this] {
-    const QString path =
-        QFileDialog::getSaveFileName(this, "Save the captioned picture", "captioned.png");
-    if (!path.isEmpty()) SaveAs(path);
-  });
+  file->addAction("&Open...", this, Safe([this] {
+                    const QString path = QFileDialog::getOpenFileName(this, "Open a picture");
+                    if (!path.isEmpty()) Open(path);
+                  }));
+  file->addAction("Save &as...", this, Safe([this] {
+                    const QString path = QFileDialog::getSaveFileName(
+                        this, "Save the captioned picture", "captioned.png");
+                    if (!path.isEmpty()) SaveAs(path);
+                  }));
   file->addAction("&Quit", this, &QWidget::close);
 
   // The keys are the component's (keyPressEvent): the menu only names them.
   QMenu* edit = menuBar()->addMenu("&Edit");
-  Undo = edit->addAction("&Undo\tCtrl+Z", this, [this] { Captions->Undo(); });
-  Redo = edit->addAction("&Redo\tCtrl+Y", this, [this] { Captions->Redo(); });
-  edit->addAction("&Delete\tDel", this, [this] { Captions->DeleteSelected(); });
-  edit->addAction("D&eselect", this, [this] { Captions->ClearSelection(); });
+  Undo = edit->addAction("&Undo\tCtrl+Z", this, Safe([this] { Captions->Undo(); }));
+  Redo = edit->addAction("&Redo\tCtrl+Y", this, Safe([this] { Captions->Redo(); }));
+  edit->addAction("&Delete\tDel", this, Safe([this] { Captions->DeleteSelected(); }));
+  edit->addAction("D&eselect", this, Safe([this] { Captions->ClearSelection(); }));
 
   QToolBar* tools = addToolBar("Tools");
   auto* group = new QActionGroup(this);
-  SelectTool = tools->addAction("Select", this, [this] { Captions->SetShapeTool(SpSelecting); });
-  TextTool = tools->addAction("Text", this, [this] { Captions->SetShapeTool(SpText); });
+  SelectTool =
+      tools->addAction("Select", this, Safe([this] { Captions->SetShapeTool(SpSelecting); }));
+  TextTool = tools->addAction("Text", this, Safe([this] { Captions->SetShapeTool(SpText); }));
   for (QAction* tool : {SelectTool, TextTool}) {
     tool->setCheckable(true);
     group->addAction(tool);
@@ -105,8 +118,9 @@ TCaptionWindow::TCaptionWindow() {
   CaptionText->setMaximumWidth(200);
   tools->addWidget(new QLabel(" Text: "));
   tools->addWidget(CaptionText);
-  connect(CaptionText, &QLineEdit::textChanged, this,
-          [this](const QString& s) { Captions->SetText(s.toLatin1().toStdString()); });
+  connect(CaptionText, &QLineEdit::textChanged, this, [this](const QString& s) {
+    Scribolant::Guarded([&] { Captions->SetText(s.toLatin1().toStdString()); });
+  });
 
   Image->SetBounds(0, 0, 320, 240);
   Image->Canvas(); // a white picture until one is opened
