@@ -40,6 +40,13 @@ template <class F> auto Safe(F f) {
 }
 } // namespace
 
+// Scrolls a picture larger than the window, by its scroll bars and the wheel only: its keys are
+// the captions', passed on to the window.
+class TPictureArea : public QScrollArea {
+protected:
+  void keyPressEvent(QKeyEvent* e) override { e->ignore(); }
+};
+
 class TCaptionWindow : public QMainWindow {
 public:
   TCaptionWindow();
@@ -79,10 +86,13 @@ private:
 
 TCaptionWindow::TCaptionWindow() {
   setWindowTitle("Captions");
-  auto* scroll = new QScrollArea;
-  scroll->setFocusPolicy(Qt::NoFocus); // the arrows are the captions'
-  scroll->setWidget(Image->Handle());  // the scroll area shows it; Image still owns it
-  setCentralWidget(scroll);
+  auto* area = new TPictureArea;
+  area->setFocusPolicy(Qt::NoFocus);
+  area->setWidget(Image->Handle()); // the scroll area shows it; Image still owns it
+  setCentralWidget(area);
+  // A click on the picture takes the keyboard from the text field, so that the keys that follow
+  // are the captions'.
+  Image->Handle()->setFocusPolicy(Qt::ClickFocus);
   statusBar()->addWidget(Position->Handle());
 
   QMenu* file = menuBar()->addMenu("&File");
@@ -180,9 +190,10 @@ void Drag(QWidget* w, QPoint from, QPoint to) {
   Mouse(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
-void Key(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods) {
+// A key as the user types it: to the window's widget with the focus, passed on from there.
+void Key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers mods) {
   QKeyEvent e(QEvent::KeyPress, key, mods);
-  QApplication::sendEvent(w, &e);
+  QApplication::sendEvent(window->focusWidget() ? window->focusWidget() : window, &e);
 }
 
 int SelfTest(TCaptionWindow& window, const QString& in, const QString& out) {
@@ -193,8 +204,12 @@ int SelfTest(TCaptionWindow& window, const QString& in, const QString& out) {
   window.CaptionText->setText("Qt host");
   Drag(picture, {60, 100}, {60, 100});
   window.SelectTool->trigger();
-  Drag(picture, {25, 35}, {45, 65});            // "Hello" to (40,60)
-  Drag(picture, {65, 105}, {165, 205});         // "Qt host" to (160,200)
+  Drag(picture, {25, 35}, {45, 65});    // "Hello" to (40,60)
+  Drag(picture, {65, 105}, {165, 205}); // "Qt host" to (160,200)
+  // What a real click on the picture does (events sent by the program move no focus): the keys
+  // then go to the picture and on through the scroll area to the window.
+  picture->setFocus(Qt::MouseFocusReason);
+  if (window.focusWidget() != picture) return 1;
   Key(&window, Qt::Key_Z, Qt::ControlModifier); // back to (60,100)
   const bool redoAfterUndo = window.Captions->CanRedo();
   Key(&window, Qt::Key_Right, Qt::ShiftModifier); // to (70,100)
