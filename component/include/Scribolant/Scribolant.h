@@ -95,8 +95,9 @@ public:
   // same order, with their texts, fonts, pens, points and selection, and the same current
   // caption), Redo makes the change again; each then repaints and answers whether it did
   // anything. A new change after an undo discards what could have been redone. The last 1,000
-  // changes are kept. The settings (Text, Font, Pen, Shadow, the colours, ShapeTool, AComponent)
-  // are not recorded. An undo or redo during a press first cancels the press (CancelPress).
+  // changes are kept, within 64 MB (the newest always). The settings (Text, Font, Pen, Shadow, the
+  // colours, ShapeTool, AComponent) are not recorded. An undo or redo during a press first cancels
+  // the press (CancelPress).
   bool Undo();
   bool Redo();
   bool CanUndo() const;
@@ -112,7 +113,8 @@ public:
   // returns to what ShapeTool says. The release that follows does nothing. False, and nothing
   // happens, when no press is in progress.
   bool CancelPress();
-  // Called after every recorded change, undo and redo, once the picture is repainted.
+  // Called after every recorded change, undo and redo, once the picture is repainted. The handler
+  // may destroy the component: nothing of it is touched afterwards.
   TNotifyEvent OnChange() const { return FOnChange; }
   void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
 
@@ -156,6 +158,7 @@ protected:
   void HandleMouseMove(TShiftState Shift, int X, int Y);
   void HandleMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   void ShowPosition(int X, int Y);
+  Scribolant::Internal::THistory& History() const { return *FHistory; }
 
 private:
   void Hook(TImage* Image);
@@ -167,7 +170,7 @@ private:
   Scribolant::Internal::TSelection CurrentSelection() const;
   void AppendRecorded(std::unique_ptr<TMyShape> Shape,
                       const Scribolant::Internal::TSelection& Before);
-  void RecordMove(TMyShape* Shape, std::vector<TPoint> Before, bool Nudge);
+  void RecordMove(TMyShape* Shape, std::vector<TPoint> Before);
   bool RecordText(TMyShape& Shape, Scribolant::Internal::TTextState Before);
   void NotifyChange();
 
@@ -186,4 +189,7 @@ private:
   TNotifyEvent FOnChange;
   std::unique_ptr<Scribolant::Internal::THistory> FHistory;
   std::unique_ptr<TBitmap> FPictureOut; // what GetCaptionedPicture draws on
+  struct THookWatch;
+  std::shared_ptr<bool> FAlive; // false once the destructor runs
+  std::uint64_t FHookings = 0;  // grows at every assignment of AComponent
 };

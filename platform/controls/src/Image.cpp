@@ -29,6 +29,9 @@ public:
     if (TImage* image = std::exchange(FImage, nullptr)) image->WidgetDestroyed();
   }
   void Forget() { FImage = nullptr; }
+  // Whether one of the image's mouse handlers is running: the toolkit goes on with the event, on
+  // this widget, after it returns.
+  bool Dispatching() const { return FDispatching > 0; }
 
   // The picture changed within the area (in the picture's pixels): only what shows it is
   // repainted. A picture of another size is repainted whole, since what it no longer covers must
@@ -82,12 +85,14 @@ protected:
   void mousePressEvent(QMouseEvent* e) override { Press(e, false); }
   void mouseDoubleClickEvent(QMouseEvent* e) override { Press(e, true); }
   void mouseMoveEvent(QMouseEvent* e) override {
+    const TDispatch dispatch(FDispatching);
     Guarded([&] {
       const QPoint p = e->position().toPoint();
       if (FImage) FImage->MouseMove(ShiftStateOf(*e), p.x(), p.y());
     });
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
+    const TDispatch dispatch(FDispatching);
     Guarded([&] {
       const auto button = MouseButtonOf(e->button());
       const QPoint p = e->position().toPoint();
@@ -96,7 +101,14 @@ protected:
   }
 
 private:
+  struct TDispatch {
+    explicit TDispatch(int& depth) : Depth(depth) { ++Depth; }
+    ~TDispatch() { --Depth; }
+    int& Depth;
+  };
+
   void Press(QMouseEvent* e, bool twice) {
+    const TDispatch dispatch(FDispatching);
     Guarded([&] {
       const auto button = MouseButtonOf(e->button());
       const QPoint p = e->position().toPoint();
@@ -108,6 +120,7 @@ private:
 
   TImage* FImage;
   QSize FShownSize; // the picture's size at the last change
+  int FDispatching = 0;
 };
 
 TImage::TImage(TComponent* owner)
@@ -120,7 +133,11 @@ TImage::TImage(TComponent* owner)
 TImage::~TImage() {
   Destroying();
   FPicture->OnChange = nullptr;
-  if (auto* w = static_cast<TImageWidget*>(Handle())) w->Forget();
+  if (auto* w = static_cast<TImageWidget*>(Handle())) {
+    w->Forget();
+    // Destroyed by one of its own mouse handlers: the widget must outlive the event.
+    if (w->Dispatching()) DestroyHandleLater();
+  }
 }
 
 void TImage::WidgetDestroyed() {
