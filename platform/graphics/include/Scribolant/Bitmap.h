@@ -34,6 +34,8 @@ public:
   // <reason>." when it cannot (missing, unreadable, empty, not a picture, cut short, damaged); the
   // bitmap is then unchanged.
   void LoadFromFile(const std::string& path);
+  // Takes the size and the pixels of another bitmap; this bitmap keeps its own canvas.
+  void Assign(TBitmap& source);
 
   const QImage& Image() override;
   // The pixels, to be read or written directly by the platform, a host or a test. The canvas
