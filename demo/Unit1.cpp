@@ -249,46 +249,9 @@ void TForm1::BitBtn7Click(TObject*) {
 
 // The picture's keys, wherever the focus is, except in the three fields that edit with them.
 void TForm1::FormKeyDown(TObject*, TKeyCode& Key, TShiftState Shift) {
-  if (Key == VK_ESCAPE) {
-    // While the mouse button is held, wherever the focus is.
-    if (MyScribolant1->CancelPress()) Key = 0;
+  // The text field, the size field and the colour box keep the keys for their own editing and
+  // choosing; Escape ends a press with the mouse button held wherever the focus is.
+  if (Key != VK_ESCAPE && (Edit1->Focused() || SpinEdit1->Focused() || ColorBox1->Focused()))
     return;
-  }
-  if (Edit1->Focused() || SpinEdit1->Focused() || ColorBox1->Focused()) return;
-  if (Shift.Contains(ssAlt)) return;
-  const bool ctrl = Shift.Contains(ssCtrl);
-  const int step = Shift.Contains(ssShift) ? 10 : 1;
-  switch (Key) {
-  case VK_DELETE:
-  case VK_BACK:
-    if (ctrl) return;
-    SpeedButton1Click(this);
-    break;
-  case VK_LEFT:
-    MyScribolant1->MoveSelected(-step, 0);
-    break;
-  case VK_RIGHT:
-    MyScribolant1->MoveSelected(step, 0);
-    break;
-  case VK_UP:
-    MyScribolant1->MoveSelected(0, -step);
-    break;
-  case VK_DOWN:
-    MyScribolant1->MoveSelected(0, step);
-    break;
-  case 'Z':
-    if (!ctrl) return;
-    if (Shift.Contains(ssShift))
-      MyScribolant1->Redo();
-    else
-      MyScribolant1->Undo();
-    break;
-  case 'Y':
-    if (!ctrl || Shift.Contains(ssShift)) return;
-    MyScribolant1->Redo();
-    break;
-  default:
-    return;
-  }
-  Key = 0;
+  MyScribolant1->HandleKey(Key, Shift);
 }

@@ -60,6 +60,9 @@ public:
   void SetShadow(bool Value);
   TImage* AComponent() const { return FAComponent; }
   void SetAComponent(TImage* Value);
+  // Why the last assignment of AComponent left the component detached ("Only a picture that is a
+  // bitmap can be drawn on"); empty when it attached, detached on purpose, or was never made.
+  const std::string& AttachError() const { return FAttachError; }
   const std::string& Text() const { return FText; }
   void SetText(const std::string& Value);
 
@@ -75,6 +78,19 @@ public:
   bool SetSelectedText(const std::string& S);
   std::string GetShapeText(int Index) const;
   bool SetShapeText(int Index, const std::string& S);
+  // Deselects the selected caption (a drag of it in progress is let go first) and repaints, which
+  // takes its handles away; not recorded as a change. Nothing happens with nothing selected.
+  void ClearSelection();
+  // A copy of the picture with every caption on it and no handles or outlines, whatever is
+  // selected or held: the snapshot with the captions drawn on the picture, the last first, each
+  // as if unselected. The screen stays as it is. Its pixels as a QImage: ->Image().
+  std::unique_ptr<TBitmap> GetCaptionedPicture();
+  // The keys of a picture editor, for a host to call from its key event: Delete or Backspace
+  // delete the selected caption, the arrows move it by 1 (with Shift by 10), Ctrl+Z undoes,
+  // Ctrl+Y and Ctrl+Shift+Z redo, Escape cancels a press in progress. Answers whether the key was
+  // the component's, and then sets Key to 0; a key of the table is, whether or not it changed
+  // anything, except Escape with no press to cancel. With Alt held no key is.
+  bool HandleKey(TKeyCode& Key, TShiftState Shift);
 
   // Undo and redo. Every lasting change to the captions is recorded, whatever made it: a caption
   // placed (at its release, or appended by AppendShape), moved by a drag, deleted, given another
@@ -176,10 +192,12 @@ private:
   std::unique_ptr<TPen> FPen;
   bool FShadow = false;
   TImage* FAComponent = nullptr;
+  std::string FAttachError;
   std::string FText = "Scribolant";
   std::unique_ptr<TMyShape> FUnfinished; // the object a placing press is making, until its release
   TNotifyEvent FOnChange;
   std::unique_ptr<Scribolant::Internal::THistory> FHistory;
+  std::unique_ptr<TBitmap> FPictureOut; // what GetCaptionedPicture draws on
   struct THookWatch;
   std::shared_ptr<bool> FAlive;                                // false once the destructor runs
   std::unique_ptr<Scribolant::Internal::TDrawnPicture> FDrawn; // what the last repaint left

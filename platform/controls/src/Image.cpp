@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
+#include <utility>
 
 using namespace Scribolant;
 using namespace Scribolant::Internal;
@@ -21,6 +22,11 @@ public:
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     resize(105, 105);
+  }
+  // A widget deleted before its image (by the Qt parent or layout it was put in, or by the host)
+  // leaves the image without a widget: whoever was attached is told that it is gone.
+  ~TImageWidget() override {
+    if (TImage* image = std::exchange(FImage, nullptr)) image->WidgetDestroyed();
   }
   void Forget() { FImage = nullptr; }
   // Whether one of the image's mouse handlers is running: the toolkit goes on with the event, on
@@ -132,6 +138,10 @@ TImage::~TImage() {
     // Destroyed by one of its own mouse handlers: the widget must outlive the event.
     if (w->Dispatching()) DestroyHandleLater();
   }
+}
+
+void TImage::WidgetDestroyed() {
+  Guarded([&] { RemoveFreeNotifications(); });
 }
 
 TCanvas* TImage::Canvas() {
