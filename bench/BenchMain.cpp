@@ -156,6 +156,12 @@ std::vector<TGroup> Groups(bool smoke, double maxImageBytes, std::string* simd) 
                           PlacingRelease(10), SetSelectedText(10), DeleteFirst(10),
                           NaiveRepaintFloor(Small, Captions(10, Small, TTexts::Distinct))};
                     }});
+  for (const QSize picture : {Small, Large})
+    for (const int n : {10, 10000}) {
+      if (smoke && n > 10) continue;
+      groups.push_back({"release " + Size(picture) + " N=" + std::to_string(n),
+                        [picture, n](TCounters&) { return Releases(picture, n); }});
+    }
   for (const int n : {10, 1000, 10000}) {
     if (smoke && n > 10) continue;
     groups.push_back(

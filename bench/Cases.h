@@ -40,6 +40,8 @@ TCase DragStepOnScreen(QSize picture, bool whole, TCounters* counters, const std
 TCase PlacingRelease(int captions);
 // A repaint with nothing to change and one of everything; DeleteSelected and DeleteShape.
 std::vector<TCase> RepaintOnce(int captions);
+// A drop's release, a placing release and DeleteSelected beside a repaint of everything.
+std::vector<TCase> Releases(QSize picture, int captions);
 TCase SetSelectedText(int captions);
 TCase DeleteFirst(int captions);
 

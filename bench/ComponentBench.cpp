@@ -270,6 +270,55 @@ std::vector<TCase> RepaintOnce(int captions) {
            [stage] { stage->Component.DeleteShape(stage->Component.SelectedIndex()); }, undo}};
 }
 
+// The release of a drop, of a placing and the Delete key's DeleteSelected (what a user waits for,
+// without the screen) beside a repaint of everything, on the scene with N distinct captions. The
+// press and moves before each, and the undo after it, are not timed.
+std::vector<TCase> Releases(QSize picture, int captions) {
+  auto stage = std::make_shared<TStage>(picture, Captions(captions, picture, TTexts::Distinct));
+  const std::string n = "/" + std::to_string(captions);
+  auto done = std::make_shared<bool>(false); // an action to undo first
+  auto undo = [stage, done] {
+    if (*done) stage->Component.Undo();
+    *done = true;
+  };
+  const TPoint at = stage->Inside(0);
+  const TPoint place = Point(picture.width() / 2 - 30, picture.height() / 2 - 12);
+  return {
+      {"RedrawAll_Whole" + n,
+       [stage] {
+         stage->Component.ForgetDrawn();
+         stage->Component.RedrawAll();
+       }},
+      {"Release_Drop" + n,
+       [stage, at] { stage->Component.HandleMouseUp(mbLeft, {}, at.X + 40, at.Y + 30); },
+       [stage, undo, at] {
+         undo();
+         TBenchScribolant& c = stage->Component;
+         c.SetShapeTool(SpSelecting);
+         c.HandleMouseDown(mbLeft, {ssLeft}, at.X, at.Y);
+         c.HandleMouseMove({ssLeft}, at.X + 10, at.Y + 8);
+         c.HandleMouseMove({ssLeft}, at.X + 40, at.Y + 30);
+       }},
+      {"Release_Placing" + n,
+       [stage, place] { stage->Component.HandleMouseUp(mbLeft, {}, place.X + 60, place.Y + 25); },
+       [stage, undo, place] {
+         undo();
+         TBenchScribolant& c = stage->Component;
+         c.SetShapeTool(SpText);
+         c.HandleMouseDown(mbLeft, {ssLeft}, place.X, place.Y);
+         c.HandleMouseMove({ssLeft}, place.X + 20, place.Y + 10);
+         c.HandleMouseMove({ssLeft}, place.X + 60, place.Y + 25);
+       }},
+      {"Release_Delete" + n, [stage] { stage->Component.DeleteSelected(); },
+       [stage, undo] {
+         undo();
+         TBenchScribolant& c = stage->Component;
+         if (c.CurrentShape) c.CurrentShape->Deselect();
+         c.CurrentShape = c.Shapes[0].get();
+         c.CurrentShape->Select();
+       }}};
+}
+
 // The release that places a caption on a picture holding N: text, measuring, handles, repaint.
 // The press before it and the removal of the caption placed before are not timed.
 TCase PlacingRelease(int captions) {

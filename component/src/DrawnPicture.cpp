@@ -58,7 +58,10 @@ TDrawnPicture::TCaption TDrawnPicture::StateOf(const TMyShape& shape) {
 
 bool TDrawnPicture::SameLook(const TCaption& a, const TMyShape& s) {
   const TFont& f = *s.Font;
-  return a.Selected == s.Selected && a.First == s.GetPoint(0) && a.Second == s.GetPoint(1) &&
+  const std::size_t points = s.Points.size();
+  const TPoint first = points > 0 ? s.Points[0] : TPoint{};
+  const TPoint second = points > 1 ? s.Points[1] : TPoint{};
+  return a.Selected == s.Selected && a.First == first && a.Second == second &&
          a.HandleSize == s.HandleSize && a.FontHeight == f.Height() && a.FontColor == f.Color() &&
          a.FontStyle == f.Style() && a.FontCharset == f.Charset() && a.Caption == s.Caption.str() &&
          a.FontName == f.Name();
@@ -140,11 +143,30 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
   FNext.reserve(shapes.size());
   for (const auto& owned : shapes) {
     TMyShape& s = *owned;
+    // The captions lie apart on the heap: ask ahead for those compared next, each a step further
+    // along (the object, then what it points to), so that the walk does not wait on each in turn.
+    const std::size_t at = std::size_t(&owned - shapes.data());
+    if (at + 16 < shapes.size()) __builtin_prefetch(shapes[at + 16].get());
+    if (at + 8 < shapes.size()) {
+      const TMyShape& ahead = *shapes[at + 8];
+      __builtin_prefetch(ahead.Points.data());
+      __builtin_prefetch(ahead.Font.get());
+    }
+    if (i + 8 < FCaptions.size()) __builtin_prefetch(&FCaptions[i + 8]);
     if (!known || !Known(s, canvas)) {
       known = false; // a repaint of everything, and nothing kept of this one
       continue;
     }
     while (i < FCaptions.size() && FCaptions[i].Shape != &s) {
+      // One caption gone or one new (a deletion, an undone deletion) is seen by looking one
+      // ahead on either side; anything else looks the captions up.
+      const std::size_t j = std::size_t(&owned - shapes.data());
+      if (i + 1 < FCaptions.size() && FCaptions[i + 1].Shape == &s &&
+          !(j + 1 < shapes.size() && shapes[j + 1].get() == FCaptions[i].Shape)) {
+        Damaged(FCaptions[i++].Reach); // gone
+        continue;
+      }
+      if (j + 1 < shapes.size() && shapes[j + 1].get() == FCaptions[i].Shape) break; // new
       makeSets();
       if (now.count(FCaptions[i].Shape)) break;
       Damaged(FCaptions[i++].Reach); // gone
@@ -156,9 +178,8 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
         continue;
       }
       Damaged(was.Reach);
-    } else {
-      makeSets();
-      if (before.count(&s)) everything = true; // the order changed
+    } else if (sets && before.count(&s)) {
+      everything = true; // the order changed
     }
     TCaption c = StateOf(s);
     c.Reach = ReachOf(s, canvas);

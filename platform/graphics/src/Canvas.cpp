@@ -83,6 +83,7 @@ void TCanvas::BindSurface(QImage* surface, std::function<void(const TRect&)> cha
                           std::function<void()> conform) {
   FCopied.reset(); // before Flush: the old surface may be gone already
   FDrawnList.reset();
+  FClipChanged = Rect(0, 0, 0, 0);
   Flush();
   FSurface = surface;
   FChanged = std::move(changed);
@@ -149,14 +150,25 @@ QImage* TCanvas::BlendTarget(QImage& view, QPoint& origin) {
 }
 
 void TCanvas::SetClipRect(const TRect& r) {
+  TellClipChanged();
   FClip = r;
 }
 
 void TCanvas::NoClip() {
+  TellClipChanged();
   FClip.reset();
 }
 
+void TCanvas::TellClipChanged() {
+  const TRect c = std::exchange(FClipChanged, Rect(0, 0, 0, 0));
+  if (!FClip || c.Left >= c.Right || c.Top >= c.Bottom) return;
+  const std::optional<TRect> clip = std::exchange(FClip, std::nullopt);
+  Changed(c.Left, c.Top, c.Right, c.Bottom);
+  FClip = clip;
+}
+
 void TCanvas::StartDrawnList() {
+  TellClipChanged();
   CheckCopyRecord();
   if (!FSurface) return;
   FDrawnList = std::make_unique<TCopyRecord>();
@@ -166,6 +178,7 @@ void TCanvas::StartDrawnList() {
 
 bool TCanvas::DrawnSince(std::vector<TRect>& rects) {
   rects.clear();
+  TellClipChanged();
   CheckCopyRecord();
   if (!FDrawnList || FDrawnList->Everything) return false;
   for (const QRect& r : FDrawnList->Drawn)
@@ -192,6 +205,13 @@ void TCanvas::Changed(long long left, long long top, long long right, long long 
   right = std::min(right, r);
   bottom = std::min(bottom, b);
   if (left >= right || top >= bottom) return;
+  if (FClip) { // told at the end, once
+    TRect& c = FClipChanged;
+    if (c.Left >= c.Right) c = Rect(int(left), int(top), int(left), int(top));
+    c = Rect(std::min(c.Left, int(left)), std::min(c.Top, int(top)), std::max(c.Right, int(right)),
+             std::max(c.Bottom, int(bottom)));
+    return;
+  }
   const QRect drawn(int(left), int(top), int(right - left), int(bottom - top));
   if (FCopied) FCopied->Drew(drawn);
   if (FDrawnList) FDrawnList->Drew(drawn);
@@ -415,6 +435,9 @@ void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const 
   const QRgb c1 = ToQRgb(color1), c2 = ToQRgb(FFont.Color());
   QImage view;
   QPoint o;
+  const TRect none = Rect(0, 0, 0, 0);
+  const TRect ink1 = first ? BlendedInk(*laid, x1, y1, ascent, false) : none;
+  const TRect ink2 = second ? BlendedInk(*laid, x2, y2, ascent, false) : none;
   if (QImage* target = BlendTarget(view, o)) {
     const std::int64_t ox = o.x(), oy = std::int64_t(o.y()) - ascent;
     if (first && second)
@@ -426,9 +449,6 @@ void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const 
   }
   // One rectangle for both when they overlap (a shadow and its text): the box of both is then
   // hardly larger.
-  const TRect none = Rect(0, 0, 0, 0);
-  const TRect ink1 = first ? BlendedInk(*laid, x1, y1, ascent, false) : none;
-  const TRect ink2 = second ? BlendedInk(*laid, x2, y2, ascent, false) : none;
   TextOutCounts().Blended += unsigned(first) + unsigned(second);
   hold.unlock();
   if (ink1.Left < ink2.Right && ink2.Left < ink1.Right && ink1.Top < ink2.Bottom &&
@@ -487,6 +507,7 @@ int TCanvas::TextHeight(const std::string&) {
 }
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect) {
+  TellClipChanged(); // the record of the last copy must know what was drawn before this one
   if (!Surface() || !source || !source->Surface()) return;
   const QRect d = ToQRect(dest).normalized(), s = ToQRect(sourceRect).normalized();
   if (d.isEmpty() || s.isEmpty()) return;

@@ -61,8 +61,9 @@ public:
   // Empty when it would change nothing.
   TRect TextBounds(int x, int y, const std::string& text);
 
-  // Limits Rectangle, TextOut and TextOutTwice to the rectangle until NoClip: within it they give
-  // the pixels they give without it, outside it they change nothing. Copies are not limited.
+  // Limits every drawing (copies too) to the rectangle until NoClip: within it they give the
+  // pixels they give without it, outside it they change nothing. What they change while it is set
+  // is told once, as the box of it all, when NoClip (or another clip rectangle) ends it.
   void SetClipRect(const TRect& r);
   void NoClip();
 
@@ -108,6 +109,8 @@ private:
   // The whole surface may have changed.
   void Changed();
   void Changed(const TRect& area); // nothing when empty
+  // Tells what was drawn within the clip rectangle, if anything.
+  void TellClipChanged();
   // What a blended line drawn with its top-left corner at (x, y) changes, within the surface: the
   // box of its glyphs' masks, and with the brush's box the text's box too.
   TRect BlendedInk(const Scribolant::Internal::TLaidOutText& line, int x, int y, int ascent,
@@ -139,4 +142,5 @@ private:
   std::unique_ptr<Scribolant::Internal::TCopyRecord> FCopied;
   std::unique_ptr<Scribolant::Internal::TCopyRecord> FDrawnList; // what was drawn since it started
   std::optional<TRect> FClip;
+  TRect FClipChanged; // what was drawn within the clip rectangle, not told yet
 };
