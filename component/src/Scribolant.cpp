@@ -148,8 +148,26 @@ void TMyScribolant::RedrawAll() {
     const TRect all = Rect(0, 0, Snapshot->Width(), Snapshot->Height());
     ImageCanvas->CopyRect(all, Snapshot->Canvas(), all);
   }
-  for (auto it = Shapes.rbegin(); it != Shapes.rend(); ++it)
-    (*it)->Draw();
+  // The handles go on top of every caption, so that drawing them again restores each pixel.
+  std::vector<TMyShape*> selected;
+  for (auto it = Shapes.rbegin(); it != Shapes.rend(); ++it) {
+    TMyShape& shape = **it;
+    if (!shape.Selected) {
+      shape.Draw();
+      continue;
+    }
+    selected.push_back(&shape);
+    shape.Selected = false;
+    try {
+      shape.Draw();
+    } catch (...) {
+      shape.Selected = true;
+      throw;
+    }
+    shape.Selected = true;
+  }
+  for (TMyShape* shape : selected)
+    shape->DrawHandles();
 }
 
 int TMyScribolant::SelectedIndex() const {
@@ -205,6 +223,11 @@ void TMyScribolant::ImageMouseUp(TObject* Sender, TMouseButton Button, TShiftSta
 
 void TMyScribolant::HandleMouseDown(TMouseButton Button, TShiftState, int X, int Y) {
   if (Button != mbLeft) return;
+  if (PressState != 9 && (ActionMode == amCreate || ActionMode == amSelect)) {
+    const TSelection before = CurrentSelection();
+    FPressCurrent = before.Current;
+    FPressSelected = before.Selected;
+  }
   StartPoint = Point(X, Y);
   CurrentPoint = StartPoint;
   if (ActionMode == amCreate) {
@@ -279,8 +302,7 @@ void TMyScribolant::PlaceCurrentShape() {
   CurrentPoint.X = ClampToInt(0LL + first.X + shape->Canvas->TextWidth(shape->Caption));
   shape->AddPoint(CurrentPoint);
   shape->Select();
-  // Undone, the placing leaves no caption current: the press had deselected the one before.
-  AppendRecorded(std::move(FUnfinished), TSelection{});
+  AppendRecorded(std::move(FUnfinished), TSelection{FPressCurrent, FPressSelected});
   RedrawAll();
 }
 
@@ -308,7 +330,7 @@ void TMyScribolant::HandleMouseUp(TMouseButton, TShiftState, int X, int Y) {
           CurrentShape->EndMove(StartPoint, CurrentPoint);
         else
           CurrentShape->EndResize(StartPoint, CurrentPoint);
-        RecordMove(CurrentShape, std::move(before), false);
+        RecordMove(CurrentShape, std::move(before), false, {FPressCurrent, FPressSelected});
       }
       RedrawAll();
       break;
@@ -349,6 +371,7 @@ bool TMyScribolant::DeleteShape(int Index) {
   const TSelection before = CurrentSelection();
   std::unique_ptr<TMyShape> removed = std::move(Shapes[std::size_t(Index)]);
   if (removed.get() == CurrentShape) CurrentShape = nullptr;
+  if (removed.get() == FPressCurrent) FPressCurrent = nullptr, FPressSelected = false;
   Shapes.erase(Shapes.begin() + Index);
   // The history keeps the caption, so that an undo brings back the object itself.
   auto change =
@@ -412,7 +435,8 @@ void TMyScribolant::AppendRecorded(std::unique_ptr<TMyShape> Shape, const TSelec
   FHistory->Record(std::move(change));
 }
 
-void TMyScribolant::RecordMove(TMyShape* Shape, std::vector<TPoint> Before, bool Nudge) {
+void TMyScribolant::RecordMove(TMyShape* Shape, std::vector<TPoint> Before, bool Nudge,
+                               const TSelection& Selection) {
   if (Shape->Points == Before) return;
   std::unique_ptr<Scribolant::Internal::TMoveChange> change;
   if (Nudge)
@@ -421,7 +445,8 @@ void TMyScribolant::RecordMove(TMyShape* Shape, std::vector<TPoint> Before, bool
   else
     change = std::make_unique<Scribolant::Internal::TMoveChange>(Shape, std::move(Before),
                                                                  Shape->Points);
-  change->Before = change->After = CurrentSelection();
+  change->Before = Selection;
+  change->After = CurrentSelection();
   FHistory->Record(std::move(change));
 }
 
@@ -482,6 +507,10 @@ bool TMyScribolant::EndPress() {
 
 bool TMyScribolant::CancelPress() {
   if (!EndPress()) return false;
+  // As if the press had never been made: its selection comes back.
+  if (CurrentShape) CurrentShape->Selected = false;
+  CurrentShape = FPressCurrent;
+  if (CurrentShape) CurrentShape->Selected = FPressSelected;
   RedrawAll();
   return true;
 }
@@ -512,7 +541,7 @@ bool TMyScribolant::MoveSelected(int DX, int DY) {
       p = Point(p.X + dx, p.Y + dy);
   }
   const std::uint64_t recorded = FHistory->Recorded();
-  RecordMove(shape, std::move(before), true);
+  RecordMove(shape, std::move(before), true, CurrentSelection());
   RedrawAll();
   if (FHistory->Recorded() != recorded) NotifyChange();
   return true;

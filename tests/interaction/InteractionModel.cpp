@@ -78,6 +78,11 @@ void TInteractionModel::Outline(const TModelShape& s) {
 
 void TInteractionModel::MouseDown(TMouseButton button, int x, int y) {
   if (button != mbLeft) return;
+  if (PressState != 9 && (Mode == amCreate || Mode == amSelect)) {
+    const bool finished = Current && Current != Unfinished.get();
+    PressCurrent = finished ? Current : nullptr;
+    PressSelected = finished && Current->Selected;
+  }
   Start = CurrentPoint = Point(x, y);
   if (Mode == amCreate) {
     if (Current) Deselect(*Current);
@@ -126,7 +131,7 @@ void TInteractionModel::MouseUp(int x, int y) {
   if (PressState == 9) {
     if (Mode == amCreate) {
       if (Current && Current == Unfinished.get()) {
-        TModelState before = Capture();
+        TModelState before = CaptureAtPress();
         TModelShape& s = *Current;
         s.Caption = Text.substr(0, 50);
         // Measured in the component's font as it is now. The box starts at the caption's own
@@ -141,7 +146,7 @@ void TInteractionModel::MouseUp(int x, int y) {
       RedrawAll();
     } else if (Mode == amResize || Mode == amMove) {
       if (Mode == amMove && Current) {
-        TModelState before = Capture();
+        TModelState before = CaptureAtPress();
         for (TPoint& p : Current->Points) {
           p.X += CurrentPoint.X - Start.X;
           p.Y += CurrentPoint.Y - Start.Y;
@@ -191,6 +196,8 @@ bool TInteractionModel::DeleteShape(int index) {
   if (index < 0 || index >= int(Shapes.size())) return false;
   TModelState before = Capture();
   if (Shapes[std::size_t(index)].get() == Current) Current = nullptr;
+  if (Shapes[std::size_t(index)].get() == PressCurrent)
+    PressCurrent = nullptr, PressSelected = false;
   Shapes.erase(Shapes.begin() + index);
   Commit(std::move(before));
   RedrawAll();
@@ -252,6 +259,15 @@ TModelState TInteractionModel::Capture() const {
   return state;
 }
 
+TModelState TInteractionModel::CaptureAtPress() const {
+  TModelState state = Capture();
+  for (TModelShape& s : state.Shapes)
+    s.Selected = false;
+  state.Current = IndexOf(PressCurrent);
+  if (state.Current >= 0) state.Shapes[std::size_t(state.Current)].Selected = PressSelected;
+  return state;
+}
+
 void TInteractionModel::Commit(TModelState before) {
   History.resize(Done);
   History.push_back({std::move(before), Capture()});
@@ -269,6 +285,7 @@ void TInteractionModel::Restore(const TModelState& state) {
     Shapes.push_back(std::make_unique<TModelShape>(s));
   Current = state.Current >= 0 ? Shapes[std::size_t(state.Current)].get() : nullptr;
   Unfinished.reset();
+  PressCurrent = nullptr; // the press was ended first
 }
 
 bool TInteractionModel::EndPress() {
@@ -282,6 +299,9 @@ bool TInteractionModel::EndPress() {
 
 bool TInteractionModel::CancelPress() {
   if (!EndPress()) return false;
+  if (Current) Current->Selected = false;
+  Current = PressCurrent;
+  if (Current) Current->Selected = PressSelected;
   RedrawAll();
   return true;
 }

@@ -74,6 +74,9 @@ public:
   std::vector<std::unique_ptr<TModelShape>> Shapes;
   TModelShape* Current = nullptr;
   std::unique_ptr<TModelShape> Unfinished; // made by a placing press, until its release
+  // The selection of the moment before the press in progress.
+  TModelShape* PressCurrent = nullptr;
+  bool PressSelected = false;
   TActionMode Mode = amNone;
   int PressState = 0;
   TPoint Start, CurrentPoint;
@@ -101,6 +104,8 @@ private:
   void Outline(const TModelShape& shape);
   void FitBox(TModelShape& shape);
   void Commit(TModelState before);
+  // The state now, with the selection of the moment before the press.
+  TModelState CaptureAtPress() const;
   void Restore(const TModelState& state);
   bool EndPress();
 };

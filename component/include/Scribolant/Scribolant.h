@@ -80,7 +80,8 @@ public:
   // text, or moved by MoveSelected; a press that changes nothing records nothing. Undo puts the
   // captions back exactly as they were before the last recorded change (the same captions in the
   // same order, with their texts, fonts, pens, points and selection, and the same current
-  // caption), Redo makes the change again; each then repaints and answers whether it did
+  // caption; for a change made by a press and its release, the selection of the moment before the
+  // press), Redo makes the change again; each then repaints and answers whether it did
   // anything. A new change after an undo discards what could have been redone. The last 1,000
   // changes are kept. The settings (Text, Font, Pen, Shadow, the colours, ShapeTool, AComponent)
   // are not recorded. An undo or redo during a press first cancels the press (CancelPress).
@@ -93,11 +94,11 @@ public:
   // at the edge of the coordinate range, -CoordinateLimit to CoordinateLimit, keeping its size.
   bool MoveSelected(int DX, int DY);
   static constexpr int CoordinateLimit = 1 << 30;
-  // Ends a press in progress without its effect: a placing press drops its unfinished caption
-  // (no caption is current afterwards), a move leaves the caption where it was, a resize changes
-  // nothing; the picture is repainted, which removes the outlines of the drag, and ActionMode
-  // returns to what ShapeTool says. The release that follows does nothing. False, and nothing
-  // happens, when no press is in progress.
+  // Ends a press in progress without its effect: a placing press drops its unfinished caption, a
+  // move leaves the caption where it was, a resize changes nothing; the selection and the current
+  // caption are those of the moment before the press; the picture is repainted, which removes the
+  // outlines of the drag, and ActionMode returns to what ShapeTool says. The release that follows
+  // does nothing. False, and nothing happens, when no press is in progress.
   bool CancelPress();
   // Called after every recorded change, undo and redo, once the picture is repainted.
   TNotifyEvent OnChange() const { return FOnChange; }
@@ -154,7 +155,8 @@ private:
   Scribolant::Internal::TSelection CurrentSelection() const;
   void AppendRecorded(std::unique_ptr<TMyShape> Shape,
                       const Scribolant::Internal::TSelection& Before);
-  void RecordMove(TMyShape* Shape, std::vector<TPoint> Before, bool Nudge);
+  void RecordMove(TMyShape* Shape, std::vector<TPoint> Before, bool Nudge,
+                  const Scribolant::Internal::TSelection& Selection);
   bool RecordText(TMyShape& Shape, Scribolant::Internal::TTextState Before);
   void NotifyChange();
 
@@ -170,6 +172,10 @@ private:
   TImage* FAComponent = nullptr;
   std::string FText = "Scribolant";
   std::unique_ptr<TMyShape> FUnfinished; // the object a placing press is making, until its release
+  // The selection of the moment before the press in progress: what undoing its change, or
+  // cancelling it, gives back.
+  TMyShape* FPressCurrent = nullptr;
+  bool FPressSelected = false;
   TNotifyEvent FOnChange;
   std::unique_ptr<Scribolant::Internal::THistory> FHistory;
 };
