@@ -1,10 +1,12 @@
 #include <Scribolant/Scribolant.h>
 
+#include "CaptionBox.h"
 #include "History.h"
 
 #include <algorithm>
 
 using Scribolant::ClampToInt;
+using Scribolant::Internal::FitBox;
 using Scribolant::Internal::TCaptions;
 using Scribolant::Internal::TSelection;
 
@@ -355,16 +357,6 @@ void TMyScribolant::ShowPosition(int X, int Y) {
 }
 
 // Caption operations -----------------------------------------------------------------------------
-
-namespace {
-// The second point of a caption: the far corner of the box its text needs on its canvas.
-void FitBox(TMyShape& shape) {
-  if (shape.Points.size() < 2) shape.Points.resize(2, shape.GetPoint(0));
-  const std::string& text = shape.Caption;
-  shape.Points[1] = Point(ClampToInt(0LL + shape.Points[0].X + shape.Canvas->TextWidth(text)),
-                          ClampToInt(0LL + shape.Points[0].Y + shape.Canvas->TextHeight(text)));
-}
-} // namespace
 
 bool TMyScribolant::DeleteShape(int Index) {
   if (Index < 0 || Index >= ShapeCount()) return false;

@@ -74,6 +74,14 @@ public:
   bool SetSelectedText(const std::string& S);
   std::string GetShapeText(int Index) const;
   bool SetShapeText(int Index, const std::string& S);
+  // Restyling: the caption at the index (or the selected one) takes every attribute of the font
+  // (face, height, colour, style); it keeps its first point, its box is measured again in the new
+  // font, the picture is repainted and the change recorded. False, and nothing changes, outside
+  // 0 to ShapeCount() - 1, with nothing selected, with no font, or when the caption has that font
+  // already. GetShapeFont answers the caption's own font (the caption keeps it), or none.
+  bool SetShapeFont(int Index, const TFont* Value);
+  bool SetSelectedFont(const TFont* Value);
+  const TFont* GetShapeFont(int Index) const;
 
   // Undo and redo. Every lasting change to the captions is recorded, whatever made it: a caption
   // placed (at its release, or appended by AppendShape), moved by a drag, deleted, given another
