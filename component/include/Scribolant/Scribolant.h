@@ -108,6 +108,17 @@ public:
   // outlines of the drag, and ActionMode returns to what ShapeTool says. The release that follows
   // does nothing. False, and nothing happens, when no press is in progress.
   bool CancelPress();
+  // No caption selected, its handles erased; the current caption stays current. Not recorded.
+  void ClearSelection();
+  // Select the caption after (before) the selected one in index order, wrapping around; with
+  // nothing selected, the first (the last). Not recorded; a press in progress is cancelled first.
+  // False when there is no caption.
+  bool SelectNext();
+  bool SelectPrevious();
+  // Places a caption with the current Text, Font and Pen at (X, Y) exactly as a click without a
+  // move with the text tool would (one undo step), whatever the tool; a press in progress is
+  // cancelled first. False, and nothing happens, when no image is attached.
+  bool PlaceAt(int X, int Y);
   // Called after every recorded change, undo and redo, once the picture is repainted.
   TNotifyEvent OnChange() const { return FOnChange; }
   void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
@@ -167,6 +178,7 @@ private:
                   const Scribolant::Internal::TSelection& Selection);
   bool RecordText(TMyShape& Shape, Scribolant::Internal::TTextState Before);
   void NotifyChange();
+  bool SelectStep(int Step);
 
   std::unique_ptr<TFont> FFont;
   TLabel* FLabelXY = nullptr;

@@ -1,0 +1,36 @@
+// Selection from the keyboard or the host: none, or the next or previous caption in index order.
+#include <Scribolant/Scribolant.h>
+
+void TMyScribolant::ClearSelection() {
+  for (const auto& shape : Shapes)
+    shape->Selected = false;
+  RedrawAll();
+}
+
+bool TMyScribolant::SelectNext() {
+  return SelectStep(1);
+}
+
+bool TMyScribolant::SelectPrevious() {
+  return SelectStep(-1);
+}
+
+bool TMyScribolant::SelectStep(int Step) {
+  const int count = ShapeCount();
+  if (count == 0) return false;
+  const bool cancelled = EndPress();
+  const int from = SelectedIndex();
+  const int to = from < 0 ? (Step > 0 ? 0 : count - 1) : (from + Step + count) % count;
+  TMyShape* shape = Shapes[std::size_t(to)].get();
+  // The handles move by being drawn again, in not-exclusive-or: the picture is otherwise as it
+  // was. After a cancelled press the repaint takes its outlines away.
+  if (CurrentShape && CurrentShape != shape) CurrentShape->Deselect();
+  CurrentShape = shape;
+  if (cancelled) {
+    shape->Selected = true;
+    RedrawAll();
+  } else {
+    shape->Select();
+  }
+  return true;
+}
