@@ -16,6 +16,8 @@ TMyScribolant::TMyScribolant(TComponent* Owner)
 }
 
 TMyScribolant::~TMyScribolant() {
+  FEditor.reset(); // without a word to this component
+  FEdited = nullptr;
   // The image must never call a destroyed component.
   if (FAComponent) Unhook(FAComponent);
   FPen.reset();
@@ -115,6 +117,7 @@ void TMyScribolant::Unhook(TImage* Image) {
 }
 
 void TMyScribolant::SetAComponent(TImage* Value) {
+  EndEdit(true);
   if (FAComponent) Unhook(FAComponent);
   FAComponent = Value;
   if (!Value) return;
@@ -154,6 +157,7 @@ void TMyScribolant::RedrawAll() {
   std::vector<TMyShape*> selected;
   for (auto it = Shapes.rbegin(); it != Shapes.rend(); ++it) {
     TMyShape& shape = **it;
+    if (&shape == FEdited) continue; // the editor shows it
     if (!shape.Selected) {
       shape.Draw();
       continue;
@@ -207,6 +211,7 @@ template <class Event, class... Args> void CallSaved(const Event& saved, Args...
 void TMyScribolant::ImageMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
                                    int Y) {
   HandleMouseDown(Button, Shift, X, Y);
+  NoteEditPress(Button, Shift);
   CallSaved(OldMouseDown, Sender, Button, Shift, X, Y);
 }
 
@@ -218,6 +223,7 @@ void TMyScribolant::ImageMouseMove(TObject* Sender, TShiftState Shift, int X, in
 void TMyScribolant::ImageMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
                                  int Y) {
   HandleMouseUp(Button, Shift, X, Y);
+  EditAfterRelease();
   CallSaved(OldMouseUp, Sender, Button, Shift, X, Y);
 }
 
@@ -225,6 +231,7 @@ void TMyScribolant::ImageMouseUp(TObject* Sender, TMouseButton Button, TShiftSta
 
 void TMyScribolant::HandleMouseDown(TMouseButton Button, TShiftState, int X, int Y) {
   if (Button != mbLeft) return;
+  EndEdit(true);
   if (PressState != 9 && (ActionMode == amCreate || ActionMode == amSelect)) {
     const TSelection before = CurrentSelection();
     FPressCurrent = before.Current;
@@ -476,6 +483,7 @@ bool TMyScribolant::Redo() {
 // taken back or made again, and the picture repainted.
 bool TMyScribolant::StepHistory(bool Forward) {
   if (!(Forward ? FHistory->CanRedo() : FHistory->CanUndo())) return false;
+  EndEdit(false);
   EndPress();
   TCaptions captions{Shapes, CurrentShape};
   if (Forward)
@@ -490,6 +498,7 @@ bool TMyScribolant::StepHistory(bool Forward) {
 
 bool TMyScribolant::EndPress() {
   if (PressState != 9) return false;
+  FEditAtRelease = false;
   if (CurrentShape && CurrentShape == FUnfinished.get()) CurrentShape = nullptr;
   FUnfinished.reset();
   ActionMode = FShapeTool == SpText ? amCreate : amSelect;
@@ -518,6 +527,7 @@ int StepWithin(long long D, long long Low, long long High) {
 } // namespace
 
 bool TMyScribolant::MoveSelected(int DX, int DY) {
+  EndEdit(true);
   TMyShape* shape = CurrentShape;
   if (!shape || !shape->Selected || shape == FUnfinished.get()) return false;
   EndPress();

@@ -4,6 +4,7 @@
 #include <Scribolant/DrawSettings.h>
 #include <Scribolant/Events.h>
 #include <Scribolant/Image.h>
+#include <Scribolant/InPlaceEdit.h>
 #include <Scribolant/Label.h>
 #include <Scribolant/MyShape.h>
 #include <Scribolant/MyText.h>
@@ -119,6 +120,25 @@ public:
   // move with the text tool would (one undo step), whatever the tool; a press in progress is
   // cancelled first. False, and nothing happens, when no image is attached.
   bool PlaceAt(int X, int Y);
+  // In-place editing. EditSelected opens a one-line editor over the selected caption's box, in
+  // the caption's font and colour, with its whole text selected; the caption is not drawn while
+  // it is edited. Enter, or a press anywhere outside the editor, gives the caption the text as
+  // SetShapeText does (recorded only when the text changed); Escape leaves it as it was. The
+  // editor takes what a caption holds (50 8-bit characters) and keeps its keys while open. It is
+  // closed keeping its text when the component is detached or its image destroyed, at a press on
+  // the picture (so before another caption is placed) and by SelectNext, SelectPrevious, PlaceAt
+  // and MoveSelected; Undo and Redo close it leaving the text as it was. A press in progress is
+  // cancelled first. False, and nothing opens, with nothing selected or no image attached.
+  bool EditSelected();
+  bool IsEditing() const { return FEdited != nullptr; }
+  // Closes the editor, with its text (Commit) or without; nothing happens when it is not open.
+  void EndEdit(bool Commit);
+  // The editor while it is open, or none.
+  TInPlaceEdit* Editor() const { return FEdited ? FEditor.get() : nullptr; }
+  // With the select tool, the second press of a double click on a caption opens the editor on it
+  // at its release, once the press and the release have done what they always do.
+  bool EditOnDoubleClick() const { return FEditOnDoubleClick; }
+  void SetEditOnDoubleClick(bool Value) { FEditOnDoubleClick = Value; }
   // Called after every recorded change, undo and redo, once the picture is repainted.
   TNotifyEvent OnChange() const { return FOnChange; }
   void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
@@ -179,6 +199,8 @@ private:
   bool RecordText(TMyShape& Shape, Scribolant::Internal::TTextState Before);
   void NotifyChange();
   bool SelectStep(int Step);
+  void NoteEditPress(TMouseButton Button, TShiftState Shift);
+  void EditAfterRelease();
 
   std::unique_ptr<TFont> FFont;
   TLabel* FLabelXY = nullptr;
@@ -196,6 +218,10 @@ private:
   // cancelling it, gives back.
   TMyShape* FPressCurrent = nullptr;
   bool FPressSelected = false;
+  std::unique_ptr<TInPlaceEdit> FEditor; // made at the first edit
+  TMyShape* FEdited = nullptr;           // the caption the open editor edits
+  bool FEditOnDoubleClick = false;
+  bool FEditAtRelease = false; // the press was the second of a double click on a caption
   TNotifyEvent FOnChange;
   std::unique_ptr<Scribolant::Internal::THistory> FHistory;
 };
