@@ -18,6 +18,7 @@ TMyScribolant::TMyScribolant(TComponent* Owner)
 TMyScribolant::~TMyScribolant() {
   FEditor.reset(); // without a word to this component
   FEdited = nullptr;
+  ForgetAccessibleView();
   // The image must never call a destroyed component.
   if (FAComponent) Unhook(FAComponent);
   FPen.reset();
@@ -118,6 +119,7 @@ void TMyScribolant::Unhook(TImage* Image) {
 
 void TMyScribolant::SetAComponent(TImage* Value) {
   EndEdit(true);
+  ForgetAccessibleView();
   if (FAComponent) Unhook(FAComponent);
   FAComponent = Value;
   if (!Value) return;
@@ -135,6 +137,7 @@ void TMyScribolant::SetAComponent(TImage* Value) {
     return;
   }
   FreeNotification(FAComponent);
+  UpdateAccessibleView();
 }
 
 void TMyScribolant::Notification(TComponent* Component, TOperation Operation) {
@@ -174,6 +177,7 @@ void TMyScribolant::RedrawAll() {
   }
   for (TMyShape* shape : selected)
     shape->DrawHandles();
+  UpdateAccessibleView();
 }
 
 int TMyScribolant::SelectedIndex() const {
@@ -212,6 +216,7 @@ void TMyScribolant::ImageMouseDown(TObject* Sender, TMouseButton Button, TShiftS
                                    int Y) {
   HandleMouseDown(Button, Shift, X, Y);
   NoteEditPress(Button, Shift);
+  UpdateAccessibleView(); // the press may have picked another caption
   CallSaved(OldMouseDown, Sender, Button, Shift, X, Y);
 }
 

@@ -31,6 +31,7 @@ bool TMyScribolant::SelectStep(int Step) {
     RedrawAll();
   } else {
     shape->Select();
+    UpdateAccessibleView();
   }
   return true;
 }

@@ -200,6 +200,9 @@ private:
   void NotifyChange();
   bool SelectStep(int Step);
   void NoteEditPress(TMouseButton Button, TShiftState Shift);
+  // Tells assistive technology what the captions are now; forgets them on the image.
+  void UpdateAccessibleView();
+  void ForgetAccessibleView();
   void EditAfterRelease();
 
   std::unique_ptr<TFont> FFont;

@@ -1,5 +1,6 @@
 #include <Scribolant/Image.h>
 
+#include "ImageAccessibilityFactory.h"
 #include "Mouse.h"
 #include "QtBridge.h"
 #include <Scribolant/Bitmap.h>
@@ -19,6 +20,9 @@ public:
     setMouseTracking(true);
     // A click on the picture leaves the keyboard focus where it was.
     setFocusPolicy(Qt::NoFocus);
+    // Assistive technology may be told what is drawn on the picture (ImageAccessibility.h).
+    setProperty(ImageWidgetProperty, true);
+    InstallImageAccessibility();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     resize(105, 105);
   }
