@@ -7,10 +7,12 @@
 
 const char* const WebAddress = "www.example.org";
 const char* const SelectHint =
-    "Select: drag a caption to move it. Arrow keys move the selected caption by 1 pixel, "
-    "Shift+arrow by 10; Esc cancels a drag; Ctrl+Z undoes, Ctrl+Y or Ctrl+Shift+Z redoes";
-const char* const TextHint = "Text: click to place a caption. Esc while the button is held "
-                             "cancels it; Ctrl+Z undoes, Ctrl+Y or Ctrl+Shift+Z redoes";
+    "Select: drag a caption to move it, double-click it to edit its text. Arrow keys move the "
+    "selected caption by 1 pixel, Shift+arrow by 10; Ctrl+arrow selects the next or previous "
+    "one; F2 or Enter edits it; Esc cancels a drag; Ctrl+Z undoes, Ctrl+Y or Ctrl+Shift+Z redoes";
+const char* const TextHint = "Text: click to place a caption (Insert places one in the middle). "
+                             "Esc while the button is held cancels it; Ctrl+Z undoes, Ctrl+Y or "
+                             "Ctrl+Shift+Z redoes";
 const char* const DeleteHint = "Delete the selected caption (Del or Backspace)";
 
 TForm1* Form1 = nullptr;
@@ -176,6 +178,8 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   MyScribolant1->SetColorOfHot(clGray);
   MyScribolant1->SetShadow(true);
   MyScribolant1->SetText("Scribolant");
+  MyScribolant1->SetEditOnDoubleClick(true);
+  BuildPopupMenu();
 
   // The settings that name other controls, once every control exists.
   Label2->SetFocusControl(Edit1);
@@ -254,27 +258,63 @@ void TForm1::FormKeyDown(TObject*, TKeyCode& Key, TShiftState Shift) {
     if (MyScribolant1->CancelPress()) Key = 0;
     return;
   }
+  if (Key == VK_F1 + 1 && Shift.Empty()) { // F2, wherever the focus is: no field uses it
+    if (MyScribolant1->EditSelected()) Key = 0;
+    return;
+  }
   if (Edit1->Focused() || SpinEdit1->Focused() || ColorBox1->Focused()) return;
   if (Shift.Contains(ssAlt)) return;
   const bool ctrl = Shift.Contains(ssCtrl);
   const int step = Shift.Contains(ssShift) ? 10 : 1;
+  // Enter presses a focused button, as usual; elsewhere it edits the selected caption.
+  bool button = false;
+  for (TControl* c : {static_cast<TControl*>(BitBtn1), static_cast<TControl*>(BitBtn2),
+                      static_cast<TControl*>(BitBtn3), static_cast<TControl*>(BitBtn4),
+                      static_cast<TControl*>(BitBtn5), static_cast<TControl*>(BitBtn6),
+                      static_cast<TControl*>(BitBtn7), static_cast<TControl*>(CheckBox1)})
+    button = button || c->Focused();
   switch (Key) {
+  case VK_RETURN:
+    if (ctrl || button || !MyScribolant1->EditSelected()) return;
+    break;
+  case VK_APPS:
+    if (!ShowCaptionMenu()) return;
+    break;
+  case VK_F1 + 9: // Shift+F10
+    if (!Shift.Contains(ssShift) || ctrl || !ShowCaptionMenu()) return;
+    break;
+  case VK_INSERT:
+    if (ctrl || Shift.Contains(ssShift)) return;
+    InsertCaption();
+    break;
   case VK_DELETE:
   case VK_BACK:
     if (ctrl) return;
     SpeedButton1Click(this);
     break;
   case VK_LEFT:
-    MyScribolant1->MoveSelected(-step, 0);
+    if (ctrl)
+      MyScribolant1->SelectPrevious();
+    else
+      MyScribolant1->MoveSelected(-step, 0);
     break;
   case VK_RIGHT:
-    MyScribolant1->MoveSelected(step, 0);
+    if (ctrl)
+      MyScribolant1->SelectNext();
+    else
+      MyScribolant1->MoveSelected(step, 0);
     break;
   case VK_UP:
-    MyScribolant1->MoveSelected(0, -step);
+    if (ctrl)
+      MyScribolant1->SelectPrevious();
+    else
+      MyScribolant1->MoveSelected(0, -step);
     break;
   case VK_DOWN:
-    MyScribolant1->MoveSelected(0, step);
+    if (ctrl)
+      MyScribolant1->SelectNext();
+    else
+      MyScribolant1->MoveSelected(0, step);
     break;
   case 'Z':
     if (!ctrl) return;

@@ -7,6 +7,7 @@
 #include <Scribolant/ErrorReport.h>
 #include <Scribolant/Exceptions.h>
 
+#include <QContextMenuEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
@@ -84,6 +85,14 @@ protected:
       const QPoint p = e->position().toPoint();
       if (FImage) FImage->MouseMove(ShiftStateOf(*e), p.x(), p.y());
     });
+  }
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    bool handled = false;
+    Guarded([&] {
+      const TContextPopupEvent handler = FImage ? FImage->OnContextPopup() : TContextPopupEvent();
+      if (handler) handler(FImage, Point(e->pos().x(), e->pos().y()), handled);
+    });
+    if (!handled) e->ignore();
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     Guarded([&] {

@@ -8,6 +8,10 @@
 
 class QMouseEvent;
 
+// The context menu asked for over a control at a point of its client area (the right button, or
+// the keyboard's menu key with the control focused); a handler that shows one sets Handled.
+using TContextPopupEvent = TEvent<TObject*, TPoint, bool&>;
+
 // A control that shows a picture and reports the mouse over it in client pixels.
 //
 // Presses, moves and releases fire OnMouseDown, OnMouseMove and OnMouseUp. Moves fire also with no
@@ -33,6 +37,8 @@ public:
   void SetOnMouseUp(TMouseEvent handler) { FOnMouseUp = std::move(handler); }
   TMouseMoveEvent OnMouseMove() const { return FOnMouseMove; }
   void SetOnMouseMove(TMouseMoveEvent handler) { FOnMouseMove = std::move(handler); }
+  TContextPopupEvent OnContextPopup() const { return FOnContextPopup; }
+  void SetOnContextPopup(TContextPopupEvent handler) { FOnContextPopup = std::move(handler); }
 
 protected:
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
@@ -47,4 +53,5 @@ private:
   TMouseEvent FOnMouseDown;
   TMouseEvent FOnMouseUp;
   TMouseMoveEvent FOnMouseMove;
+  TContextPopupEvent FOnContextPopup;
 };
