@@ -345,3 +345,57 @@ bool TInteractionModel::MoveSelected(int dx, int dy) {
   RedrawAll();
   return true;
 }
+
+bool TInteractionModel::SetShapeFont(int index, const TFont& font) {
+  if (index < 0 || index >= int(Shapes.size())) return false;
+  TModelShape& s = *Shapes[std::size_t(index)];
+  const TFont& f = s.Font;
+  if (f.Name() == font.Name() && f.Height() == font.Height() && f.Color() == font.Color() &&
+      f.Style() == font.Style() && f.Charset() == font.Charset())
+    return false;
+  TModelState before = Capture();
+  s.Font = font;
+  FitBox(s);
+  Commit(std::move(before));
+  RedrawAll();
+  return true;
+}
+
+bool TInteractionModel::SelectStep(int step) {
+  const int count = int(Shapes.size());
+  if (count == 0) return false;
+  const bool cancelled = EndPress();
+  const int from = SelectedIndex();
+  const int to = from < 0 ? (step > 0 ? 0 : count - 1) : (from + step + count) % count;
+  TModelShape* shape = Shapes[std::size_t(to)].get();
+  if (Current && Current != shape) Deselect(*Current);
+  Current = shape;
+  if (cancelled) {
+    shape->Selected = true;
+    RedrawAll();
+  } else {
+    Select(*shape);
+  }
+  return true;
+}
+
+bool TInteractionModel::PlaceAt(int x, int y) {
+  EndPress();
+  const TActionMode mode = Mode;
+  Mode = amCreate;
+  MouseDown(mbLeft, x, y);
+  MouseUp(x, y);
+  Mode = mode;
+  return true;
+}
+
+bool TInteractionModel::Edit(const std::string& text, bool keep) {
+  const int index = SelectedIndex();
+  if (index < 0) return false;
+  EndPress();
+  if (keep && text.substr(0, 50) != Shapes[std::size_t(index)]->Caption)
+    SetShapeText(index, text);
+  else
+    RedrawAll();
+  return true;
+}

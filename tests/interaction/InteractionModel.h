@@ -62,6 +62,11 @@ public:
   bool CanRedo() const { return Done < History.size(); }
   bool MoveSelected(int dx, int dy);
   bool CancelPress();
+  // Restyling, keyboard selection and placing, and an edit in place opened and closed at once.
+  bool SetShapeFont(int index, const TFont& font);
+  bool SelectStep(int step);
+  bool PlaceAt(int x, int y);
+  bool Edit(const std::string& text, bool keep);
   TModelState Capture() const;
 
   int SelectedIndex() const;
