@@ -20,6 +20,46 @@
 using namespace bench;
 
 namespace {
+// The vector and bit instruction sets of the processor, as the compiler's runtime sees them.
+std::string CpuInstructions() {
+  __builtin_cpu_init();
+  std::string out;
+#define SCRIBOLANT_CPU(name)                                                                       \
+  if (__builtin_cpu_supports(name)) out += out.empty() ? name : " " name;
+  SCRIBOLANT_CPU("sse2")
+  SCRIBOLANT_CPU("sse3")
+  SCRIBOLANT_CPU("ssse3")
+  SCRIBOLANT_CPU("sse4.1")
+  SCRIBOLANT_CPU("sse4.2")
+  SCRIBOLANT_CPU("popcnt")
+  SCRIBOLANT_CPU("avx")
+  SCRIBOLANT_CPU("avx2")
+  SCRIBOLANT_CPU("fma")
+  SCRIBOLANT_CPU("bmi2")
+  SCRIBOLANT_CPU("avx512f")
+  SCRIBOLANT_CPU("avx512bw")
+  SCRIBOLANT_CPU("avx512vl")
+#undef SCRIBOLANT_CPU
+  return out.empty() ? "none" : out;
+}
+
+// The processor's name, from the kernel's report.
+std::string CpuModel() {
+  std::FILE* f = std::fopen("/proc/cpuinfo", "r");
+  if (!f) return "?";
+  char line[512];
+  std::string model = "?";
+  while (std::fgets(line, sizeof line, f)) {
+    const std::string text = line;
+    if (text.rfind("model name", 0) != 0) continue;
+    const std::size_t colon = text.find(':');
+    if (colon != std::string::npos) model = text.substr(colon + 2, text.size() - colon - 3);
+    break;
+  }
+  std::fclose(f);
+  return model;
+}
+
 std::string Size(QSize s) {
   return std::to_string(s.width()) + "x" + std::to_string(s.height());
 }
@@ -185,6 +225,8 @@ int main(int argc, char** argv) {
   const auto groups = Groups(options.Smoke, maxImageBytes, &simd);
   Run(groups, options, filter, out, [&] {
     return std::map<std::string, std::string>{{"blend_instructions", simd},
+                                              {"cpu_instructions", CpuInstructions()},
+                                              {"cpu_model", CpuModel()},
                                               {"mode", options.Smoke ? "smoke" : "full"}};
   });
   return 0;

@@ -78,10 +78,10 @@ TCase UndoNudgeStep(int captions) {
   TMyShape* current = s->Shapes[s->Shapes.size() / 2].get();
   current->Selected = true;
   s->Current = current;
-  std::vector<TPoint> after = current->Points;
-  for (TPoint& p : after)
+  std::vector<TPoint> before = current->Points;
+  for (TPoint& p : current->Points)
     p = Point(p.X + 1, p.Y);
-  auto change = std::make_unique<TNudgeChange>(current, current->Points, after);
+  auto change = MoveChangeOf(current, std::move(before));
   change->Before = change->After = {current, true};
   s->History.Record(std::move(change));
   return {"UndoStep_Nudge/" + std::to_string(captions), [s] { s->Step(); }};

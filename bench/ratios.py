@@ -83,10 +83,12 @@ def main():
     results = []
 
     def check(label, value, limit, below=True):
-        ok = value is not None and (value <= limit if below else value >= limit)
-        shown = "  -  " if value is None else f"{value:.2f}"
-        results.append(f"{'met    ' if ok else 'NOT MET'}  {label}: {shown} "
-                       f"({'<=' if below else '>='} {limit})")
+        bound = f"({'<=' if below else '>='} {limit})"
+        if value is None:  # a filtered run did not measure it
+            results.append(f"not run  {label}")
+            return
+        ok = value <= limit if below else value >= limit
+        results.append(f"{'met    ' if ok else 'NOT MET'}  {label}: {value:.2f} {bound}")
 
     header = "".join(f"{'N=' + format(n, ','):>10}" for n in COUNTS)
     for picture in PICTURES:
@@ -121,6 +123,8 @@ def main():
     else:
         print(f"Text draws that fall back to drawText: at most {max(share):.1%} of a repaint's")
     print(f"Blend floor instructions: {run.context.get('blend_instructions', '?')}")
+    print(f"Processor: {run.context.get('cpu_model', '?')}; instruction sets: "
+          f"{run.context.get('cpu_instructions', '?')}")
 
     print()
     screen = run.ratio("screen", "DragStep_Screen/3840x2160", "DragStep_Screen/300x225")

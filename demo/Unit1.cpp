@@ -253,82 +253,18 @@ void TForm1::BitBtn7Click(TObject*) {
 
 // The picture's keys, wherever the focus is, except in the three fields that edit with them.
 void TForm1::FormKeyDown(TObject*, TKeyCode& Key, TShiftState Shift) {
-  if (Key == VK_ESCAPE) {
-    // While the mouse button is held, wherever the focus is.
-    if (MyScribolant1->CancelPress()) Key = 0;
+  // The text field, the size field and the colour box keep the keys for their own editing and
+  // choosing; Escape ends a press with the mouse button held, and F2 (which no field uses) edits
+  // the selected caption, wherever the focus is.
+  const TKeyCode F2 = VK_F1 + 1;
+  if (Key != VK_ESCAPE && Key != F2 &&
+      (Edit1->Focused() || SpinEdit1->Focused() || ColorBox1->Focused()))
+    return;
+  if (Key == VK_APPS || (Key == VK_F1 + 9 && Shift.Contains(ssShift) && !Shift.Contains(ssCtrl) &&
+                         !Shift.Contains(ssAlt))) {
+    // The Menu key or Shift+F10: the context menu of the selected caption.
+    if (ShowCaptionMenu()) Key = 0;
     return;
   }
-  if (Key == VK_F1 + 1 && Shift.Empty()) { // F2, wherever the focus is: no field uses it
-    if (MyScribolant1->EditSelected()) Key = 0;
-    return;
-  }
-  if (Edit1->Focused() || SpinEdit1->Focused() || ColorBox1->Focused()) return;
-  if (Shift.Contains(ssAlt)) return;
-  const bool ctrl = Shift.Contains(ssCtrl);
-  const int step = Shift.Contains(ssShift) ? 10 : 1;
-  // Enter presses a focused button, as usual; elsewhere it edits the selected caption.
-  bool button = false;
-  for (TControl* c : {static_cast<TControl*>(BitBtn1), static_cast<TControl*>(BitBtn2),
-                      static_cast<TControl*>(BitBtn3), static_cast<TControl*>(BitBtn4),
-                      static_cast<TControl*>(BitBtn5), static_cast<TControl*>(BitBtn6),
-                      static_cast<TControl*>(BitBtn7), static_cast<TControl*>(CheckBox1)})
-    button = button || c->Focused();
-  switch (Key) {
-  case VK_RETURN:
-    if (ctrl || button || !MyScribolant1->EditSelected()) return;
-    break;
-  case VK_APPS:
-    if (!ShowCaptionMenu()) return;
-    break;
-  case VK_F1 + 9: // Shift+F10
-    if (!Shift.Contains(ssShift) || ctrl || !ShowCaptionMenu()) return;
-    break;
-  case VK_INSERT:
-    if (ctrl || Shift.Contains(ssShift)) return;
-    InsertCaption();
-    break;
-  case VK_DELETE:
-  case VK_BACK:
-    if (ctrl) return;
-    SpeedButton1Click(this);
-    break;
-  case VK_LEFT:
-    if (ctrl)
-      MyScribolant1->SelectPrevious();
-    else
-      MyScribolant1->MoveSelected(-step, 0);
-    break;
-  case VK_RIGHT:
-    if (ctrl)
-      MyScribolant1->SelectNext();
-    else
-      MyScribolant1->MoveSelected(step, 0);
-    break;
-  case VK_UP:
-    if (ctrl)
-      MyScribolant1->SelectPrevious();
-    else
-      MyScribolant1->MoveSelected(0, -step);
-    break;
-  case VK_DOWN:
-    if (ctrl)
-      MyScribolant1->SelectNext();
-    else
-      MyScribolant1->MoveSelected(0, step);
-    break;
-  case 'Z':
-    if (!ctrl) return;
-    if (Shift.Contains(ssShift))
-      MyScribolant1->Redo();
-    else
-      MyScribolant1->Undo();
-    break;
-  case 'Y':
-    if (!ctrl || Shift.Contains(ssShift)) return;
-    MyScribolant1->Redo();
-    break;
-  default:
-    return;
-  }
-  Key = 0;
+  MyScribolant1->HandleKey(Key, Shift);
 }

@@ -67,7 +67,7 @@ public:
   void BitBtn7Click(TObject* Sender);
   void FormKeyDown(TObject* Sender, TKeyCode& Key, TShiftState Shift);
 
-  // The picture's context menu (Unit1Menu.cpp) and what the keys do without the mouse.
+  // The picture's context menu (Unit1Menu.cpp).
   enum TMenuItem { miEditText, miColour, miSize, miDelete, miUndo, miRedo };
   void BuildPopupMenu();
   void Image1ContextPopup(TObject* Sender, TPoint MousePos, bool& Handled);
@@ -80,8 +80,6 @@ public:
   void Redo1Click(TObject* Sender);
   // Shows the context menu under the selected caption; false with none selected.
   bool ShowCaptionMenu();
-  // Places a caption with the current text in the middle of the picture, selected.
-  void InsertCaption();
 };
 
 extern TForm1* Form1;

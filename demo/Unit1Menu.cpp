@@ -1,4 +1,4 @@
-// The main window's context menu on the picture, and the keyboard's way to place a caption.
+// The main window's context menu on the picture.
 #include "Unit1.h"
 
 #include <Scribolant/ChoiceDialogs.h>
@@ -76,13 +76,4 @@ bool TForm1::ShowCaptionMenu() {
   if (!shape) return false;
   PopupMenu1->Popup(Image1, shape->GetPoint(0).X, shape->GetPoint(1).Y);
   return true;
-}
-
-void TForm1::InsertCaption() {
-  // Measured as the placing will measure it, so that the caption's middle is the picture's.
-  const std::string text = MyScribolant1->Text().substr(0, 50);
-  TCanvas* canvas = Image1->Canvas();
-  canvas->SetFont(MyScribolant1->Font());
-  MyScribolant1->PlaceAt(Image1->Width() / 2 - canvas->TextWidth(text) / 2,
-                         Image1->Height() / 2 - canvas->TextHeight(text) / 2);
 }

@@ -1,5 +1,7 @@
 #include "History.h"
 
+#include <Scribolant/MyText.h>
+
 #include <algorithm>
 
 namespace Scribolant::Internal {
@@ -15,6 +17,17 @@ std::size_t IndexOf(const std::vector<std::unique_ptr<TMyShape>>& shapes, const 
   return std::size_t(it - shapes.begin());
 }
 
+std::size_t PointBytes(const std::vector<TPoint>& points) {
+  return points.capacity() * sizeof(TPoint);
+}
+
+// A caption the history holds: the object with its own pen, font and canvas, and its points.
+std::size_t HeldBytes(const std::unique_ptr<TMyShape>& held) {
+  if (!held) return 0;
+  return sizeof(TMyText) + sizeof(TPen) + sizeof(TFont) + sizeof(TCanvas) +
+         PointBytes(held->Points);
+}
+
 void Restore(TCaptions& c, const TSelection& s) {
   // Only the current caption can be selected: clearing it clears every handle.
   if (c.Current) c.Current->Selected = false;
@@ -22,6 +35,48 @@ void Restore(TCaptions& c, const TSelection& s) {
   if (s.Current) s.Current->Selected = s.Selected;
 }
 } // namespace
+
+std::size_t TPlaceChange::Bytes() const {
+  return sizeof(*this) + HeldBytes(FHeld);
+}
+
+std::size_t TDeleteChange::Bytes() const {
+  return sizeof(*this) + HeldBytes(FHeld);
+}
+
+std::size_t TMoveChange::Bytes() const {
+  return sizeof(*this) + PointBytes(FBefore) + PointBytes(FAfter);
+}
+
+std::size_t TRetextChange::Bytes() const {
+  return sizeof(*this) + PointBytes(FBefore.Points) + PointBytes(FAfter.Points);
+}
+
+std::size_t TRestyleChange::Bytes() const {
+  // The fonts' names are their own; what the toolkit keeps for a font is shared with the caption.
+  return sizeof(*this) + FBefore.Name().capacity() + FAfter.Name().capacity() +
+         PointBytes(FPointsBefore) + PointBytes(FPointsAfter);
+}
+
+void TShiftChange::Shift(long long dx, long long dy) {
+  // The points are those the shift was made from or to, so each step lands in range; held there
+  // all the same.
+  for (TPoint& p : FShape->Points)
+    p = Point(ClampToInt(p.X + dx), ClampToInt(p.Y + dy));
+}
+
+std::unique_ptr<TChange> MoveChangeOf(TMyShape* shape, std::vector<TPoint> before) {
+  const std::vector<TPoint>& after = shape->Points;
+  if (!after.empty() && after.size() == before.size()) {
+    const long long dx = 0LL + after[0].X - before[0].X, dy = 0LL + after[0].Y - before[0].Y;
+    bool shift = true;
+    for (std::size_t i = 1; shift && i < after.size(); ++i)
+      shift = 0LL + after[i].X - before[i].X == dx && 0LL + after[i].Y - before[i].Y == dy;
+    if (shift) return dx || dy ? std::make_unique<TShiftChange>(shape, dx, dy) : nullptr;
+  }
+  if (after == before) return nullptr;
+  return std::make_unique<TMoveChange>(shape, std::move(before), after);
+}
 
 void TPlaceChange::Undo(TCaptions& c) {
   const std::size_t at = IndexOf(c.Shapes, FShape, c.Shapes.size() - 1);
@@ -61,12 +116,17 @@ void THistory::Record(std::unique_ptr<TChange> change) noexcept {
   if (!change) return;
   try {
     // What could have been redone goes first: its captions were never seen after the undo.
-    while (FChanges.size() > FDone)
+    while (FChanges.size() > FDone) {
+      FBytes -= Cost(*FChanges.back());
       FChanges.pop_back();
+    }
+    const std::size_t cost = Cost(*change);
     FChanges.push_back(std::move(change));
+    FBytes += cost;
     ++FDone;
     ++FRecorded;
-    if (FChanges.size() > Limit) {
+    while (FChanges.size() > Limit || (FBytes > ByteLimit && FChanges.size() > 1)) {
+      FBytes -= Cost(*FChanges.front());
       FChanges.pop_front();
       --FDone;
     }
@@ -78,7 +138,10 @@ void THistory::Record(std::unique_ptr<TChange> change) noexcept {
 bool THistory::Undo(TCaptions& c) {
   if (!CanUndo()) return false;
   TChange& change = *FChanges[--FDone];
+  // Taking a change back may move a caption into it, or out of it.
+  const std::size_t was = Cost(change);
   change.Undo(c);
+  FBytes = FBytes - was + Cost(change);
   Restore(c, change.Before);
   return true;
 }
@@ -86,7 +149,9 @@ bool THistory::Undo(TCaptions& c) {
 bool THistory::Redo(TCaptions& c) {
   if (!CanRedo()) return false;
   TChange& change = *FChanges[FDone++];
+  const std::size_t was = Cost(change);
   change.Redo(c);
+  FBytes = FBytes - was + Cost(change);
   Restore(c, change.After);
   return true;
 }
@@ -94,6 +159,7 @@ bool THistory::Redo(TCaptions& c) {
 void THistory::Clear() noexcept {
   FChanges.clear();
   FDone = 0;
+  FBytes = 0;
 }
 
 } // namespace Scribolant::Internal

@@ -33,6 +33,9 @@ public:
   virtual ~TChange() = default;
   virtual void Undo(TCaptions& c) = 0;
   virtual void Redo(TCaptions& c) = 0;
+  // The memory the change keeps: itself, the points it holds and the captions it holds while
+  // they are out of the list.
+  virtual std::size_t Bytes() const = 0;
 
   TSelection Before, After;
 };
@@ -43,6 +46,7 @@ public:
   explicit TPlaceChange(TMyShape* shape) : FShape(shape) {}
   void Undo(TCaptions& c) override;
   void Redo(TCaptions& c) override;
+  std::size_t Bytes() const override;
 
 private:
   TMyShape* FShape;
@@ -56,6 +60,7 @@ public:
       : FShape(removed.get()), FHeld(std::move(removed)), FIndex(index) {}
   void Undo(TCaptions& c) override;
   void Redo(TCaptions& c) override;
+  std::size_t Bytes() const override;
 
 private:
   TMyShape* FShape;
@@ -63,24 +68,39 @@ private:
   std::size_t FIndex;
 };
 
-// A caption's points changed: a drag with the mouse.
+// A caption's points changed otherwise than all by one offset (a resize, or a move held at the
+// edge of the coordinate range): both lists are kept.
 class TMoveChange : public TChange {
 public:
   TMoveChange(TMyShape* shape, std::vector<TPoint> before, std::vector<TPoint> after)
       : FShape(shape), FBefore(std::move(before)), FAfter(std::move(after)) {}
   void Undo(TCaptions&) override { FShape->Points = FBefore; }
   void Redo(TCaptions&) override { FShape->Points = FAfter; }
+  std::size_t Bytes() const override;
 
 private:
   TMyShape* FShape;
   std::vector<TPoint> FBefore, FAfter;
 };
 
-// A caption's points changed by a step from the keyboard or the host.
-class TNudgeChange : public TMoveChange {
+// A caption moved as a whole, by a drag or a step: only the offset is kept, so a move costs the
+// same whatever the number of points.
+class TShiftChange : public TChange {
 public:
-  using TMoveChange::TMoveChange;
+  TShiftChange(TMyShape* shape, long long dx, long long dy) : FShape(shape), FDX(dx), FDY(dy) {}
+  void Undo(TCaptions&) override { Shift(-FDX, -FDY); }
+  void Redo(TCaptions&) override { Shift(FDX, FDY); }
+  std::size_t Bytes() const override { return sizeof(*this); }
+
+private:
+  void Shift(long long dx, long long dy);
+  TMyShape* FShape;
+  long long FDX, FDY;
 };
+
+// The change from `before` to the caption's present points: a shift when every point moved by the
+// same offset, else both lists. None when nothing moved.
+std::unique_ptr<TChange> MoveChangeOf(TMyShape* shape, std::vector<TPoint> before);
 
 // What a text change touches of a caption.
 struct TTextState {
@@ -99,6 +119,7 @@ public:
       : FShape(shape), FBefore(std::move(before)), FAfter(std::move(after)) {}
   void Undo(TCaptions&) override { Put(FBefore); }
   void Redo(TCaptions&) override { Put(FAfter); }
+  std::size_t Bytes() const override;
 
 private:
   void Put(const TTextState& state);
@@ -114,6 +135,7 @@ public:
         FPointsBefore(std::move(pointsBefore)), FPointsAfter(shape->Points) {}
   void Undo(TCaptions&) override { Put(FBefore, FPointsBefore); }
   void Redo(TCaptions&) override { Put(FAfter, FPointsAfter); }
+  std::size_t Bytes() const override;
 
 private:
   void Put(const TFont& font, const std::vector<TPoint>& points) {
@@ -127,10 +149,12 @@ private:
 
 // The changes made, oldest first, and how many of them are in effect: those before that count can
 // be undone, those from it on redone. A new change discards what could have been redone; beyond
-// Limit changes the oldest is dropped.
+// Limit changes, or ByteLimit bytes kept, the oldest are dropped (the newest change is always
+// kept).
 class THistory {
 public:
   static constexpr std::size_t Limit = 1000;
+  static constexpr std::size_t ByteLimit = std::size_t(64) << 20;
 
   // Takes the change; if even that fails for want of memory, the history is emptied, so that it
   // never holds a change whose state is gone.
@@ -144,11 +168,17 @@ public:
   std::uint64_t Recorded() const { return FRecorded; }
   std::size_t UndoCount() const { return FDone; }
   std::size_t RedoCount() const { return FChanges.size() - FDone; }
+  // The memory the changes keep, as their Bytes() count it.
+  std::size_t Bytes() const { return FBytes; }
   void Clear() noexcept;
 
 private:
+  static std::size_t Cost(const TChange& change) {
+    return change.Bytes() + sizeof(std::unique_ptr<TChange>);
+  }
   std::deque<std::unique_ptr<TChange>> FChanges;
   std::size_t FDone = 0;
+  std::size_t FBytes = 0;
   std::uint64_t FRecorded = 0;
 };
 

@@ -12,10 +12,13 @@ using Scribolant::Internal::TSelection;
 
 TMyScribolant::TMyScribolant(TComponent* Owner)
     : TComponent(Owner), Snapshot(std::make_unique<TBitmap>()), FFont(std::make_unique<TFont>()),
-      FPen(std::make_unique<TPen>()), FHistory(std::make_unique<Scribolant::Internal::THistory>()) {
-}
+      FPen(std::make_unique<TPen>()), FHistory(std::make_unique<Scribolant::Internal::THistory>()),
+      FAlive(std::make_shared<bool>(true)) {}
 
 TMyScribolant::~TMyScribolant() {
+  // A hook that called a host's handler in which the component is destroyed looks at this on
+  // its return, and touches nothing more.
+  *FAlive = false;
   FEditor.reset(); // without a word to this component
   FEdited = nullptr;
   ForgetAccessibleView();
@@ -118,6 +121,7 @@ void TMyScribolant::Unhook(TImage* Image) {
 }
 
 void TMyScribolant::SetAComponent(TImage* Value) {
+  ++FHookings;
   EndEdit(true);
   ForgetAccessibleView();
   if (FAComponent) Unhook(FAComponent);
@@ -212,22 +216,41 @@ template <class Event, class... Args> void CallSaved(const Event& saved, Args...
 }
 } // namespace
 
+// Each hook takes a watch before the component's own logic, which may call the host's OnChange:
+// a handler that destroyed the component, or changed its attachment (detached it, attached it
+// again or elsewhere, destroyed the image), ends the event there, since the saved handler may
+// belong to what is gone.
+struct TMyScribolant::THookWatch {
+  explicit THookWatch(const TMyScribolant& c)
+      : Alive(c.FAlive), Hookings(&c.FHookings), Then(c.FHookings) {}
+  bool StillHooked() const { return *Alive && *Hookings == Then; }
+
+  std::shared_ptr<const bool> Alive;
+  const std::uint64_t* Hookings; // read only while the component is alive
+  std::uint64_t Then;
+};
+
 void TMyScribolant::ImageMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
                                    int Y) {
+  const THookWatch watch(*this);
   HandleMouseDown(Button, Shift, X, Y);
+  if (!watch.StillHooked()) return;
   NoteEditPress(Button, Shift);
   UpdateAccessibleView(); // the press may have picked another caption
   CallSaved(OldMouseDown, Sender, Button, Shift, X, Y);
 }
 
 void TMyScribolant::ImageMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
+  const THookWatch watch(*this);
   HandleMouseMove(Shift, X, Y);
-  CallSaved(OldMouseMove, Sender, Shift, X, Y);
+  if (watch.StillHooked()) CallSaved(OldMouseMove, Sender, Shift, X, Y);
 }
 
 void TMyScribolant::ImageMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
                                  int Y) {
+  const THookWatch watch(*this);
   HandleMouseUp(Button, Shift, X, Y);
+  if (!watch.StillHooked()) return;
   EditAfterRelease();
   CallSaved(OldMouseUp, Sender, Button, Shift, X, Y);
 }
@@ -309,7 +332,9 @@ void TMyScribolant::HandleMouseMove(TShiftState, int X, int Y) {
 void TMyScribolant::PlaceCurrentShape() {
   TMyShape* shape = CurrentShape;
   shape->Caption = FText;
-  shape->Canvas->SetFont(FFont.get());
+  // Measured in the caption's own font, the copy it took at the press, in which it is drawn: the
+  // component's font may have changed while the button was held.
+  shape->Canvas->SetFont(shape->Font.get());
   // Measured from the object's own first point, which is the press point of this press.
   const TPoint first = shape->GetPoint(0);
   CurrentPoint.Y = ClampToInt(0LL + first.Y + shape->Canvas->TextHeight(shape->Caption));
@@ -344,7 +369,7 @@ void TMyScribolant::HandleMouseUp(TMouseButton, TShiftState, int X, int Y) {
           CurrentShape->EndMove(StartPoint, CurrentPoint);
         else
           CurrentShape->EndResize(StartPoint, CurrentPoint);
-        RecordMove(CurrentShape, std::move(before), false, {FPressCurrent, FPressSelected});
+        RecordMove(CurrentShape, std::move(before), {FPressCurrent, FPressSelected});
       }
       RedrawAll();
       break;
@@ -389,9 +414,11 @@ bool TMyScribolant::DeleteShape(int Index) {
 }
 
 bool TMyScribolant::DeleteSelected() {
-  const bool removed = DeleteShape(SelectedIndex());
+  // A removal has repainted and told the host, whose handler may have destroyed the component:
+  // nothing is left to do. Without one, the picture is repainted all the same.
+  if (DeleteShape(SelectedIndex())) return true;
   RedrawAll();
-  return removed;
+  return false;
 }
 
 std::string TMyScribolant::GetSelectedText() const {
@@ -439,16 +466,10 @@ void TMyScribolant::AppendRecorded(std::unique_ptr<TMyShape> Shape, const TSelec
   FHistory->Record(std::move(change));
 }
 
-void TMyScribolant::RecordMove(TMyShape* Shape, std::vector<TPoint> Before, bool Nudge,
+void TMyScribolant::RecordMove(TMyShape* Shape, std::vector<TPoint> Before,
                                const TSelection& Selection) {
-  if (Shape->Points == Before) return;
-  std::unique_ptr<Scribolant::Internal::TMoveChange> change;
-  if (Nudge)
-    change = std::make_unique<Scribolant::Internal::TNudgeChange>(Shape, std::move(Before),
-                                                                  Shape->Points);
-  else
-    change = std::make_unique<Scribolant::Internal::TMoveChange>(Shape, std::move(Before),
-                                                                 Shape->Points);
+  auto change = Scribolant::Internal::MoveChangeOf(Shape, std::move(Before));
+  if (!change) return;
   change->Before = Selection;
   change->After = CurrentSelection();
   FHistory->Record(std::move(change));
@@ -548,7 +569,7 @@ bool TMyScribolant::MoveSelected(int DX, int DY) {
       p = Point(p.X + dx, p.Y + dy);
   }
   const std::uint64_t recorded = FHistory->Recorded();
-  RecordMove(shape, std::move(before), true, CurrentSelection());
+  RecordMove(shape, std::move(before), CurrentSelection());
   RedrawAll();
   if (FHistory->Recorded() != recorded) NotifyChange();
   return true;

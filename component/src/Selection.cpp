@@ -1,8 +1,13 @@
-// Selection from the keyboard or the host: none, or the next or previous caption in index order.
 #include <Scribolant/Scribolant.h>
 
+// Which caption is selected, as the host or the keyboard changes it: none, or the next or the
+// previous caption in index order.
+
 void TMyScribolant::ClearSelection() {
-  for (const auto& shape : Shapes)
+  if (SelectedIndex() < 0) return;
+  // A caption being dragged is let go where it was first: its outline goes with the repaint.
+  EndPress();
+  for (auto& shape : Shapes)
     shape->Selected = false;
   RedrawAll();
 }

@@ -1,6 +1,7 @@
 // Undo and redo, MoveSelected and CancelPress: every kind of change undone, redone and undone
 // again, checked on the captions and on the whole picture; the bounds of the history; what
 // records nothing; cancelling each kind of press and the release after it.
+#include "History.h"
 #include "TestKit.h"
 
 #include <climits>
@@ -496,6 +497,102 @@ TEST_F(History, ACaptionHeldByTheHistoryForgetsADestroyedImage) {
   ASSERT_TRUE(c.Undo());
   EXPECT_EQ(c.ShapeCount(), 2);
   c.RedrawAll(); // must not touch the destroyed image's canvas (the sanitizer build checks)
+}
+
+// A caption's points grown to N, all distinct, its box still first.
+void GrowPoints(TMyShape& shape, int n) {
+  const TPoint p0 = shape.GetPoint(0);
+  shape.Points.reserve(std::size_t(n));
+  for (int i = int(shape.Points.size()); i < n; ++i)
+    shape.Points.push_back(Point(p0.X + i % 97, p0.Y + i % 89));
+}
+
+// A move keeps its offset only: a thousand nudges and drags of a caption with 100,000 points cost
+// a few bytes each, and undone and redone they give back every point.
+TEST_F(History, MovesOfAHugeCaptionKeepOnlyTheirOffsets) {
+  GrowPoints(*B, 100000);
+  const std::vector<TPoint> start = B->Points;
+  const std::size_t bytesBefore = c.History().Bytes();
+  for (int i = 0; i < 990; ++i)
+    ASSERT_TRUE(c.MoveSelected(1 - 2 * (i % 2), i % 3 - 1));
+  for (int i = 0; i < 10; ++i) {
+    const TPoint at = B->GetPoint(0);
+    Down(at.X + 25, at.Y + 8), Move(at.X + 32, at.Y + 10), Up(at.X + 32, at.Y + 10);
+  }
+  EXPECT_EQ(c.History().UndoCount(), 1000u);
+  EXPECT_LT(c.History().Bytes(), bytesBefore + 1000 * 256) << "a thousand offsets";
+  const std::vector<TPoint> end = B->Points;
+  while (c.Undo()) {
+  }
+  EXPECT_EQ(B->Points, start);
+  while (c.Redo()) {
+  }
+  EXPECT_EQ(B->Points, end);
+}
+
+// Changes that keep whole point lists, or hold deleted captions, are bounded by their bytes: the
+// oldest go first, and what is left undoes and redoes as the model says.
+TEST_F(History, TheOldestChangesGoBeyondTheByteBound) {
+  using Scribolant::Internal::THistory;
+  GrowPoints(*B, 100000);
+  const std::vector<TPoint> start = B->Points;
+  struct TStep {
+    std::string Text;
+    TPoint Corner;
+  };
+  std::vector<TStep> model;
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(c.SetShapeText(1, std::string(std::size_t(1 + i % 7), char('a' + i % 26))));
+    model.push_back({B->Caption.str(), B->GetPoint(1)});
+    EXPECT_LE(c.History().Bytes(), THistory::ByteLimit);
+  }
+  const std::size_t kept = c.History().UndoCount();
+  const std::size_t oneStep = 2 * 100000 * sizeof(TPoint); // both sides' points, honestly counted
+  EXPECT_GE(c.History().Bytes(), kept * oneStep);
+  EXPECT_GE(kept, THistory::ByteLimit / (oneStep + 4096)) << "only what is beyond the bound goes";
+  EXPECT_LT(kept, 100u);
+  const std::size_t full = c.History().Bytes();
+  for (std::size_t k = 1; k < kept; ++k) {
+    ASSERT_TRUE(c.Undo());
+    const TStep& want = model[model.size() - 1 - k];
+    ASSERT_EQ(B->Caption.str(), want.Text) << "after " << k << " undos";
+    ASSERT_EQ(B->GetPoint(1), want.Corner);
+  }
+  ASSERT_TRUE(c.Undo());
+  EXPECT_FALSE(c.CanUndo());
+  EXPECT_EQ(B->Caption.str(), model[model.size() - 1 - kept].Text);
+  while (c.Redo()) {
+  }
+  EXPECT_EQ(B->Caption.str(), model.back().Text);
+  EXPECT_EQ(c.History().Bytes(), full);
+  B->Points[1] = start[1];
+  EXPECT_EQ(B->Points, start) << "every other point as it was";
+}
+
+TEST_F(History, DeletedCaptionsAreHeldWithinTheByteBound) {
+  using Scribolant::Internal::THistory;
+  const int alive = TCountedText::Alive;
+  for (int i = 0; i < 90; ++i) {
+    auto t = Counted(c, i);
+    GrowPoints(*t, 100000);
+    c.AppendShape(std::move(t));
+  }
+  const std::size_t oneCaption = 100000 * sizeof(TPoint);
+  while (c.ShapeCount() > 2) {
+    c.DeleteShape(2);
+    EXPECT_LE(c.History().Bytes(), THistory::ByteLimit);
+  }
+  const int held = TCountedText::Alive - alive;
+  EXPECT_LT(held, 90) << "the oldest deletions went, and their captions with them";
+  EXPECT_GE(std::size_t(held), THistory::ByteLimit / (oneCaption + 4096));
+  EXPECT_EQ(c.History().UndoCount(), std::size_t(held));
+  EXPECT_GE(c.History().Bytes(), std::size_t(held) * oneCaption);
+  for (int i = 0; i < held; ++i)
+    ASSERT_TRUE(c.Undo());
+  EXPECT_FALSE(c.CanUndo());
+  EXPECT_EQ(c.ShapeCount(), 2 + held) << "the last deleted are back, in their order";
+  EXPECT_EQ(Shape(2)->GetPoint(0), Point(90 - held, 50));
+  EXPECT_LT(c.History().Bytes(), std::size_t(held) * 1024) << "the list holds them now";
 }
 
 } // namespace

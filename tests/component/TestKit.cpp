@@ -11,7 +11,8 @@ void SettingsReset::SetUp() {
 }
 
 void SettingsReset::TearDown() {
-  SetUp();
+  // Not the virtual SetUp: a derived fixture's would build its scene again.
+  SettingsReset::SetUp();
 }
 
 std::unique_ptr<TImage> MakeImage(int w, int h) {

@@ -64,7 +64,7 @@ TEST_F(CaptionEdit, DoubleClickTypeEnter) {
   EXPECT_EQ(c->GetShape(1)->GetPoint(0), Point(60, 120)) << "the double click moved nothing";
 }
 
-TEST_F(CaptionEdit, F2EditsEnterPressesAFocusedButtonEscapeLeavesTheText) {
+TEST_F(CaptionEdit, F2AndEnterEditEscapeLeavesTheText) {
   const QImage before = Picture();
   Form1->Edit1->SetFocus();
   Key(Qt::Key_F2);
@@ -77,11 +77,14 @@ TEST_F(CaptionEdit, F2EditsEnterPressesAFocusedButtonEscapeLeavesTheText) {
   EXPECT_TRUE(Form1->Edit1->Focused());
   EXPECT_EQ(Form1->Edit1->Text(), "Write text on TImage!") << "the field kept its text";
 
-  Form1->SpeedButton7->SetFocus(); // not a button that Enter presses
   Form1->BitBtn5->SetFocus();
-  ModalAnswerer answers({[](QWidget* box) { static_cast<QWidget*>(box)->close(); }});
   Key(Qt::Key_Return);
-  EXPECT_FALSE(c->IsEditing()) << "Enter went to the focused button";
+  ASSERT_TRUE(c->IsEditing()) << "Enter edits too, with a button focused";
+  Key(Qt::Key_Escape);
+  EXPECT_TRUE(Form1->BitBtn5->Focused());
+  PickAt(QPoint(290, 220)); // nothing selected: Enter is not the component's
+  Key(Qt::Key_Return);
+  EXPECT_FALSE(c->IsEditing());
 }
 
 TEST_F(CaptionEdit, CtrlArrowsSelectAndInsertPlacesInTheMiddle) {

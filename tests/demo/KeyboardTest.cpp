@@ -3,6 +3,7 @@
 // their keys; Escape cancels a drag with the button held, wherever the focus is.
 #include "DemoFixture.h"
 #include "ImageCompare.h"
+#include "KeyTable.h"
 
 #include <Scribolant/Bitmap.h>
 
@@ -129,5 +130,48 @@ TEST_F(Keyboard, AValueTypedIntoTheSizeFieldStaysWhenThePictureIsClicked) {
   EXPECT_TRUE(Form1->SpinEdit1->Focused());
   EXPECT_EQ(Form1->SpinEdit1->Value(), 21);
 }
+
+// The component's key table as real key presses in the window, the focus on a button: each key
+// does what its operation does on a second start of the program.
+class KeyTableInTheWindow : public DemoWindows, public testing::WithParamInterface<TKeyRow> {
+protected:
+  // Two captions, the first selected, one move undone, and a drag of it when the row asks.
+  static TMyScribolant* Stage(bool duringDrag) {
+    TMyScribolant* c = Form1->MyScribolant1;
+    PlaceCaption(QPoint(20, 30));
+    PlaceCaption(QPoint(60, 120));
+    PickAt(QPoint(25, 35));
+    c->MoveSelected(5, 0);
+    c->MoveSelected(0, 5);
+    c->Undo();
+    Form1->BitBtn5->SetFocus();
+    if (duringDrag) {
+      Mouse(QEvent::MouseButtonPress, QPoint(32, 40), Qt::LeftButton, Qt::LeftButton);
+      Mouse(QEvent::MouseMove, QPoint(50, 60), Qt::NoButton, Qt::LeftButton);
+    }
+    return c;
+  }
+};
+
+TEST_P(KeyTableInTheWindow, EachKeyDoesWhatItsOperationDoes) {
+  const TKeyRow& row = GetParam();
+  TMyScribolant* c = Stage(row.DuringDrag);
+  Key(row.QtKey, row.Modifiers);
+  const TKeyOutcome got = OutcomeOf(*c, Picture());
+  if (row.Same && !row.OpensTheEditor) {
+    EXPECT_TRUE(Form1->BitBtn5->Focused()) << "a key the component used goes no further";
+  }
+
+  TearDown();
+  SetUp();
+  TMyScribolant* twin = Stage(row.DuringDrag);
+  ASSERT_EQ(twin->SelectedIndex(), 0);
+  const TKeyOutcome start = OutcomeOf(*twin, Picture());
+  if (row.Same) row.Same(*twin);
+  const TKeyOutcome want = OutcomeOf(*twin, Picture());
+  ExpectSameOutcome(got, want, row.Same ? &start : nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeyTableInTheWindow, testing::ValuesIn(KeyTable()), KeyRowName);
 
 } // namespace

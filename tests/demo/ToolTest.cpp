@@ -3,6 +3,12 @@
 
 #include <Scribolant/Bitmap.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QRect>
+#include <QTest>
+#include <QWidget>
+
 namespace {
 TEST_F(DemoWindows, ToolButtonsFormOneGroupAndAClickOnTheDownOneRunsItsHandlerAgain) {
   TMyScribolant* c = Form1->MyScribolant1;
@@ -67,6 +73,47 @@ TEST_F(DemoWindows, DeleteRemovesTheSelectedCaptionOnly) {
   // A picked caption can be deleted.
   PickAt(QPoint(30, 30));
   ASSERT_EQ(c->SelectedIndex(), 0);
+  Click(Form1->SpeedButton1);
+  EXPECT_EQ(c->ShapeCount(), 0);
+  EXPECT_TRUE(SameImage(Picture(), StoredPicture()));
+}
+// The size field keeps the focus while the mouse holds a caption being placed, and its Down key
+// makes the font smaller before the release: the caption keeps the size it was pressed with, and
+// its box fits what it draws.
+TEST_F(DemoWindows, ACaptionPlacedWhileTheSizeChangesUnderTheButtonFitsItsText) {
+  TMyScribolant* c = Form1->MyScribolant1;
+  Click(Form1->SpeedButton7);
+  Form1->SpinEdit1->SetFocus();
+  QWidget* w = Form1->Image1->Handle();
+  auto mouse = [w](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  };
+  mouse(QEvent::MouseButtonPress, QPoint(10, 20), Qt::LeftButton, Qt::LeftButton);
+  for (int i = 0; i < 10; ++i)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  ASSERT_EQ(c->Font()->Size(), 10) << "the size field took the keys";
+  mouse(QEvent::MouseMove, QPoint(40, 35), Qt::NoButton, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, QPoint(40, 35), Qt::LeftButton, Qt::NoButton);
+  ASSERT_EQ(c->ShapeCount(), 1);
+  const TMyShape* caption = c->GetShape(0);
+  EXPECT_EQ(caption->Font->Size(), 20);
+  TCanvas loose;
+  loose.SetFont(caption->Font.get());
+  const std::string text = caption->Caption.str();
+  EXPECT_EQ(caption->GetPoint(1), Point(10 + loose.TextWidth(text), 20 + loose.TextHeight(text)));
+
+  // A click on the far end of the drawn text picks it; deleted, it leaves the stored picture.
+  PickAt(QPoint(290, 220));
+  ASSERT_EQ(c->SelectedIndex(), -1);
+  const QImage shown = Picture(), stored = StoredPicture();
+  QRect drawn;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (shown.pixel(x, y) != stored.pixel(x, y)) drawn |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(drawn.isEmpty());
+  PickAt(QPoint(drawn.right(), drawn.center().y()));
+  EXPECT_EQ(c->SelectedIndex(), 0);
   Click(Form1->SpeedButton1);
   EXPECT_EQ(c->ShapeCount(), 0);
   EXPECT_TRUE(SameImage(Picture(), StoredPicture()));

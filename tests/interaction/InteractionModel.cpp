@@ -134,10 +134,11 @@ void TInteractionModel::MouseUp(int x, int y) {
         TModelState before = CaptureAtPress();
         TModelShape& s = *Current;
         s.Caption = Text.substr(0, 50);
-        // Measured in the component's font as it is now. The box starts at the caption's own
-        // point: a pick press made meanwhile (with the tool switched and back) has moved Start.
+        // Measured in the caption's own font, taken at the press, whatever the component's font
+        // is now. The box starts at the caption's own point: a pick press made meanwhile (with
+        // the tool switched and back) has moved Start.
         const TPoint p0 = s.Points[0];
-        CurrentPoint = Point(p0.X + RefTextWidth(Font, s.Caption), p0.Y + RefTextHeight(Font));
+        CurrentPoint = Point(p0.X + RefTextWidth(s.Font, s.Caption), p0.Y + RefTextHeight(s.Font));
         s.Points.push_back(CurrentPoint);
         Select(s);
         Shapes.push_back(std::move(Unfinished));

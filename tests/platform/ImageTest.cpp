@@ -5,6 +5,7 @@
 #include <Scribolant/Bitmap.h>
 #include <Scribolant/Exceptions.h>
 #include <Scribolant/Image.h>
+#include <Scribolant/Panel.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -212,4 +213,67 @@ TEST_F(ImageTest, ABitmapFileLoadsAsABitmap) {
       << "a page of its own, as every bitmap";
   EXPECT_THROW(image->Picture()->LoadFromFile("/nonexistent/picture.bmp"), EInvalidGraphic);
 }
+// A host may destroy the image inside one of its own mouse handlers (an editor closed by a click
+// on its picture): neither the image nor its widget touch anything of it afterwards, and the
+// window it sat on goes on taking the mouse.
+struct TEndingEvent {
+  const char* name;
+  Qt::MouseButton button;
+  bool twice;  // the second press of a double click
+  int handler; // 0 down, 1 move, 2 up
+};
+class ImageLifetime : public testing::TestWithParam<TEndingEvent> {};
+
+TEST_P(ImageLifetime, DestroyedInsideItsOwnHandler) {
+  const TEndingEvent& k = GetParam();
+  TPanel panel(nullptr);
+  panel.SetBounds(0, 0, 240, 180);
+  panel.Handle()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.Handle()));
+  auto image = std::make_unique<TImage>(nullptr);
+  image->SetParent(&panel);
+  image->SetBounds(20, 20, 120, 90);
+  int calls = 0;
+  auto end = [&](TShiftState shift) {
+    if (k.twice && !shift.Contains(ssDouble)) return;
+    ++calls;
+    image.reset();
+  };
+  if (k.handler == 0)
+    image->SetOnMouseDown(
+        TMouseEvent([&](TObject*, TMouseButton, TShiftState s, int, int) { end(s); }));
+  if (k.handler == 1)
+    image->SetOnMouseMove(TMouseMoveEvent([&](TObject*, TShiftState s, int, int) { end(s); }));
+  if (k.handler == 2)
+    image->SetOnMouseUp(
+        TMouseEvent([&](TObject*, TMouseButton, TShiftState s, int, int) { end(s); }));
+
+  QWindow* window = panel.Handle()->windowHandle();
+  if (k.twice) {
+    QTest::mouseDClick(window, k.button, {}, QPoint(40, 40));
+  } else {
+    QTest::mousePress(window, k.button, {}, QPoint(40, 40));
+    QTest::mouseMove(window, QPoint(50, 45));
+    QTest::mouseRelease(window, k.button, {}, QPoint(50, 45));
+  }
+  EXPECT_EQ(image, nullptr);
+  EXPECT_EQ(calls, 1);
+  // Where the image was, the panel takes the mouse now.
+  QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+  QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(40, 40));
+  QTest::mouseClick(window, Qt::RightButton, {}, QPoint(40, 40));
+  QTest::mouseMove(window, QPoint(60, 60));
+  QCoreApplication::processEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, ImageLifetime,
+                         testing::Values(TEndingEvent{"LeftPress", Qt::LeftButton, false, 0},
+                                         TEndingEvent{"RightPress", Qt::RightButton, false, 0},
+                                         TEndingEvent{"Move", Qt::LeftButton, false, 1},
+                                         TEndingEvent{"LeftRelease", Qt::LeftButton, false, 2},
+                                         TEndingEvent{"RightRelease", Qt::RightButton, false, 2},
+                                         TEndingEvent{"DoubleClick", Qt::LeftButton, true, 0}),
+                         [](const testing::TestParamInfo<TEndingEvent>& info) {
+                           return std::string(info.param.name);
+                         });
 } // namespace

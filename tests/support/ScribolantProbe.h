@@ -11,6 +11,8 @@ public:
   using TMyScribolant::HandleMouseUp;
   using TMyScribolant::ShowPosition;
 
+  using TMyScribolant::History;
+
   using TMyScribolant::ActionMode;
   using TMyScribolant::CurrentPoint;
   using TMyScribolant::CurrentShape;

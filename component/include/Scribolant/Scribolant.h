@@ -83,6 +83,22 @@ public:
   bool SetShapeFont(int Index, const TFont* Value);
   bool SetSelectedFont(const TFont* Value);
   const TFont* GetShapeFont(int Index) const;
+  // Deselects the selected caption (a drag of it in progress is let go first) and repaints, which
+  // takes its handles away; not recorded as a change. Nothing happens with nothing selected.
+  void ClearSelection();
+  // A copy of the picture with every caption on it and no handles or outlines, whatever is
+  // selected or held: the snapshot with the captions drawn on the picture, the last first, each
+  // as if unselected. The screen stays as it is. Its pixels as a QImage: ->Image().
+  std::unique_ptr<TBitmap> GetCaptionedPicture();
+  // The keys of a picture editor, for a host to call from its key event: Delete or Backspace
+  // delete the selected caption, the arrows move it by 1 (with Shift by 10), Ctrl+Right and
+  // Ctrl+Down select the next caption, Ctrl+Left and Ctrl+Up the previous one, Insert places a
+  // caption in the middle (PlaceInTheMiddle), Enter and F2 edit the selected caption (taken only
+  // when one is selected), Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo, Escape cancels a press in
+  // progress. Answers whether the key was
+  // the component's, and then sets Key to 0; a key of the table is, whether or not it changed
+  // anything, except Escape with no press to cancel. With Alt held no key is.
+  bool HandleKey(TKeyCode& Key, TShiftState Shift);
 
   // Undo and redo. Every lasting change to the captions is recorded, whatever made it: a caption
   // placed (at its release, or appended by AppendShape), moved by a drag, deleted, given another
@@ -92,8 +108,9 @@ public:
   // caption; for a change made by a press and its release, the selection of the moment before the
   // press), Redo makes the change again; each then repaints and answers whether it did
   // anything. A new change after an undo discards what could have been redone. The last 1,000
-  // changes are kept. The settings (Text, Font, Pen, Shadow, the colours, ShapeTool, AComponent)
-  // are not recorded. An undo or redo during a press first cancels the press (CancelPress).
+  // changes are kept, within 64 MB (the newest always). The settings (Text, Font, Pen, Shadow, the
+  // colours, ShapeTool, AComponent) are not recorded. An undo or redo during a press first cancels
+  // the press (CancelPress).
   bool Undo();
   bool Redo();
   bool CanUndo() const;
@@ -109,8 +126,6 @@ public:
   // outlines of the drag, and ActionMode returns to what ShapeTool says. The release that follows
   // does nothing. False, and nothing happens, when no press is in progress.
   bool CancelPress();
-  // No caption selected, its handles erased; the current caption stays current. Not recorded.
-  void ClearSelection();
   // Select the caption after (before) the selected one in index order, wrapping around; with
   // nothing selected, the first (the last). Not recorded; a press in progress is cancelled first.
   // False when there is no caption.
@@ -120,6 +135,8 @@ public:
   // move with the text tool would (one undo step), whatever the tool; a press in progress is
   // cancelled first. False, and nothing happens, when no image is attached.
   bool PlaceAt(int X, int Y);
+  // PlaceAt the point that puts the new caption's middle on the middle of the image.
+  bool PlaceInTheMiddle();
   // In-place editing. EditSelected opens a one-line editor over the selected caption's box, in
   // the caption's font and colour, with its whole text selected; the caption is not drawn while
   // it is edited. Enter, or a press anywhere outside the editor, gives the caption the text as
@@ -139,7 +156,8 @@ public:
   // at its release, once the press and the release have done what they always do.
   bool EditOnDoubleClick() const { return FEditOnDoubleClick; }
   void SetEditOnDoubleClick(bool Value) { FEditOnDoubleClick = Value; }
-  // Called after every recorded change, undo and redo, once the picture is repainted.
+  // Called after every recorded change, undo and redo, once the picture is repainted. The handler
+  // may destroy the component: nothing of it is touched afterwards.
   TNotifyEvent OnChange() const { return FOnChange; }
   void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
 
@@ -183,6 +201,7 @@ protected:
   void HandleMouseMove(TShiftState Shift, int X, int Y);
   void HandleMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   void ShowPosition(int X, int Y);
+  Scribolant::Internal::THistory& History() const { return *FHistory; }
 
 private:
   void Hook(TImage* Image);
@@ -194,7 +213,7 @@ private:
   Scribolant::Internal::TSelection CurrentSelection() const;
   void AppendRecorded(std::unique_ptr<TMyShape> Shape,
                       const Scribolant::Internal::TSelection& Before);
-  void RecordMove(TMyShape* Shape, std::vector<TPoint> Before, bool Nudge,
+  void RecordMove(TMyShape* Shape, std::vector<TPoint> Before,
                   const Scribolant::Internal::TSelection& Selection);
   bool RecordText(TMyShape& Shape, Scribolant::Internal::TTextState Before);
   void NotifyChange();
@@ -227,4 +246,8 @@ private:
   bool FEditAtRelease = false; // the press was the second of a double click on a caption
   TNotifyEvent FOnChange;
   std::unique_ptr<Scribolant::Internal::THistory> FHistory;
+  std::unique_ptr<TBitmap> FPictureOut; // what GetCaptionedPicture draws on
+  struct THookWatch;
+  std::shared_ptr<bool> FAlive; // false once the destructor runs
+  std::uint64_t FHookings = 0;  // grows at every assignment of AComponent
 };

@@ -35,6 +35,15 @@ QWidget* TControl::Handle() const {
   return FWidget->data();
 }
 
+void TControl::DestroyHandleLater() {
+  QWidget* w = Handle();
+  if (!w) return;
+  w->hide();
+  w->setParent(nullptr);
+  w->deleteLater();
+  *FWidget = nullptr;
+}
+
 int TControl::Left() const {
   return Handle() ? Handle()->x() : 0;
 }

@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
+#include <utility>
 
 using namespace Scribolant;
 using namespace Scribolant::Internal;
@@ -27,7 +28,15 @@ public:
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     resize(105, 105);
   }
+  // A widget deleted before its image (by the Qt parent or layout it was put in, or by the host)
+  // leaves the image without a widget: whoever was attached is told that it is gone.
+  ~TImageWidget() override {
+    if (TImage* image = std::exchange(FImage, nullptr)) image->WidgetDestroyed();
+  }
   void Forget() { FImage = nullptr; }
+  // Whether one of the image's mouse handlers is running: the toolkit goes on with the event, on
+  // this widget, after it returns.
+  bool Dispatching() const { return FDispatching > 0; }
 
   // The picture changed within the area (in the picture's pixels): only what shows it is
   // repainted. A picture of another size is repainted whole, since what it no longer covers must
@@ -81,6 +90,7 @@ protected:
   void mousePressEvent(QMouseEvent* e) override { Press(e, false); }
   void mouseDoubleClickEvent(QMouseEvent* e) override { Press(e, true); }
   void mouseMoveEvent(QMouseEvent* e) override {
+    const TDispatch dispatch(FDispatching);
     Guarded([&] {
       const QPoint p = e->position().toPoint();
       if (FImage) FImage->MouseMove(ShiftStateOf(*e), p.x(), p.y());
@@ -95,6 +105,7 @@ protected:
     if (!handled) e->ignore();
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
+    const TDispatch dispatch(FDispatching);
     Guarded([&] {
       const auto button = MouseButtonOf(e->button());
       const QPoint p = e->position().toPoint();
@@ -103,7 +114,14 @@ protected:
   }
 
 private:
+  struct TDispatch {
+    explicit TDispatch(int& depth) : Depth(depth) { ++Depth; }
+    ~TDispatch() { --Depth; }
+    int& Depth;
+  };
+
   void Press(QMouseEvent* e, bool twice) {
+    const TDispatch dispatch(FDispatching);
     Guarded([&] {
       const auto button = MouseButtonOf(e->button());
       const QPoint p = e->position().toPoint();
@@ -115,6 +133,7 @@ private:
 
   TImage* FImage;
   QSize FShownSize; // the picture's size at the last change
+  int FDispatching = 0;
 };
 
 TImage::TImage(TComponent* owner)
@@ -127,7 +146,15 @@ TImage::TImage(TComponent* owner)
 TImage::~TImage() {
   Destroying();
   FPicture->OnChange = nullptr;
-  if (auto* w = static_cast<TImageWidget*>(Handle())) w->Forget();
+  if (auto* w = static_cast<TImageWidget*>(Handle())) {
+    w->Forget();
+    // Destroyed by one of its own mouse handlers: the widget must outlive the event.
+    if (w->Dispatching()) DestroyHandleLater();
+  }
+}
+
+void TImage::WidgetDestroyed() {
+  Guarded([&] { RemoveFreeNotifications(); });
 }
 
 TCanvas* TImage::Canvas() {

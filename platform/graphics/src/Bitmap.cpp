@@ -123,6 +123,16 @@ void TBitmap::LoadFromFile(const std::string& path) {
   if (OnChange) OnChange(Rect(0, 0, Width(), Height()));
 }
 
+void TBitmap::Assign(TBitmap& source) {
+  if (&source == this) return;
+  source.FCanvas->Flush();
+  SetSize(source.Width(), source.Height());
+  FCanvas->Flush();
+  CopyTopLeft(*FImage, *source.FImage, std::min(FImage->width(), source.FImage->width()),
+              std::min(FImage->height(), source.FImage->height()));
+  if (OnChange) OnChange(Rect(0, 0, Width(), Height()));
+}
+
 const QImage& TBitmap::Image() {
   return *FImage;
 }

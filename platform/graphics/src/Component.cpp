@@ -42,6 +42,11 @@ void TComponent::DestroyComponents() {
 void TComponent::Destroying() {
   if (FDestroying) return;
   FDestroying = true;
+  RemoveFreeNotifications();
+  if (FOwner) FOwner->Notification(this, opRemove);
+}
+
+void TComponent::RemoveFreeNotifications() {
   // Everyone registered hears of the removal once; the registrations go with it.
   while (!FFreeNotifies.empty()) {
     TComponent* other = FFreeNotifies.back();
@@ -50,7 +55,6 @@ void TComponent::Destroying() {
     theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
     other->Notification(this, opRemove);
   }
-  if (FOwner) FOwner->Notification(this, opRemove);
 }
 
 void TComponent::FreeNotification(TComponent* component) {

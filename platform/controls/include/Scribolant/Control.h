@@ -76,6 +76,9 @@ public:
 protected:
   // Called after the control's own font, or that of a parent, changed; the base applies it.
   virtual void FontChanged();
+  // For a control destroyed while its widget is still handling an event: the widget is hidden,
+  // taken off its parent and destroyed once the toolkit is done with the event, not at once.
+  void DestroyHandleLater();
 
 private:
   std::unique_ptr<QPointer<QWidget>> FWidget;

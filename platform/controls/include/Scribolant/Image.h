@@ -14,6 +14,12 @@ using TContextPopupEvent = TEvent<TObject*, TPoint, bool&>;
 
 // A control that shows a picture and reports the mouse over it in client pixels.
 //
+// Its widget (Handle()) may be put into any Qt layout or parent widget. Whoever owns the image
+// owns the widget: deleting the image deletes the widget and takes it out of its layout. The
+// widget may also go first, deleted with its Qt parent or by the host; the image then has no
+// widget (Handle() is none, its size 0 x 0), keeps its picture, and tells the components that
+// asked for free notification of it, as if it were removed (a component attached to it detaches).
+//
 // Presses, moves and releases fire OnMouseDown, OnMouseMove and OnMouseUp. Moves fire also with no
 // button held; while a button is held, moves and the release outside the control keep coming, with
 // coordinates beyond its size or negative. The second press of a double click is a press with
@@ -47,6 +53,7 @@ protected:
 
 private:
   friend class TImageWidget;
+  void WidgetDestroyed();
 
   std::unique_ptr<TPicture> FPicture;
   bool FStretch = false;

@@ -32,6 +32,8 @@ public:
   // Loads a picture from a file or from a Qt resource (":/name"); throws EInvalidGraphic when it
   // cannot be read.
   void LoadFromFile(const std::string& path);
+  // Takes the size and the pixels of another bitmap; this bitmap keeps its own canvas.
+  void Assign(TBitmap& source);
 
   const QImage& Image() override;
   // The pixels, to be read or written directly by the platform and by tests.

@@ -35,6 +35,10 @@ protected:
   // Sends the removal notices while the whole object still stands. Runs once; a derived class
   // whose members a notified component may still use calls it first in its destructor.
   void Destroying();
+  // Tells every component registered for free notification that this one is removed, and drops
+  // their registrations; a later FreeNotification registers anew. For a component that stops
+  // being usable before it is destroyed.
+  void RemoveFreeNotifications();
   // Destroys the owned components, the last created first.
   void DestroyComponents();
 
