@@ -41,6 +41,7 @@ const TAccessibleItem* ItemOf(const QWidget* image, std::uintptr_t id) {
 class TItemAccessible : public QAccessibleInterface {
 public:
   TItemAccessible(QWidget* image, std::uintptr_t id) : FImage(image), FId(id) {}
+  std::uintptr_t Id() const { return FId; }
 
   bool isValid() const override { return FImage && ItemOf(FImage, FId); }
   QObject* object() const override { return nullptr; }
@@ -120,9 +121,10 @@ public:
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
     if (const auto* item = dynamic_cast<const TItemAccessible*>(child)) {
-      for (int i = 0; i < Items(); ++i)
-        if (this->child(i) == item) return i;
-      return -1;
+      const auto it = Registry().find(widget());
+      if (it == Registry().end()) return -1;
+      const auto at = it->second.Index.find(item->Id());
+      return at == it->second.Index.end() ? -1 : int(at->second);
     }
     const int at = QAccessibleWidget::indexOfChild(child);
     return at < 0 ? -1 : at + Items();
