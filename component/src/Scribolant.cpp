@@ -126,6 +126,7 @@ void TMyScribolant::SetAComponent(TImage* Value) {
   ForgetAccessibleView();
   if (FAComponent) Unhook(FAComponent);
   FAComponent = Value;
+  FAttachError.clear();
   if (!Value) return;
   Hook(Value);
   try {
@@ -135,7 +136,15 @@ void TMyScribolant::SetAComponent(TImage* Value) {
     const TRect all = Rect(0, 0, Value->Width(), Value->Height());
     Snapshot->Canvas()->CopyRect(all, ImageCanvas, all);
   } catch (...) {
-    // A picture that cannot be drawn on leaves the component detached; the caller hears nothing.
+    // A picture that cannot be drawn on leaves the component detached; the caller hears nothing
+    // but can ask AttachError why.
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      FAttachError = e.what();
+    } catch (...) {
+      FAttachError = "The picture could not be attached";
+    }
     FAComponent = nullptr;
     Unhook(Value);
     return;

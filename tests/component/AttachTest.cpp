@@ -154,7 +154,9 @@ TEST_F(AttachTest, AttachingHooksTheImageAndTakesTheSnapshot) {
   EXPECT_TRUE(SameImage(SnapshotPixels().copy(0, 0, 160, 100), DetailedPicture(160, 100)));
 }
 
-TEST_F(AttachTest, AJpegPictureLeavesTheComponentDetachedWithoutAnError) {
+// A picture that is not a bitmap: a file loads as a bitmap whatever its format, but a host may give
+// the image a picture of its own kind.
+TEST_F(AttachTest, APictureThatIsNotABitmapLeavesTheComponentDetachedAndSaysWhy) {
   c.SetAComponent(image.get());
   TCanvas* earlier = c.ImageCanvas;
 
@@ -166,13 +168,17 @@ TEST_F(AttachTest, AJpegPictureLeavesTheComponentDetachedWithoutAnError) {
   QImage jpeg(40, 30, QImage::Format_RGB32);
   jpeg.fill(Qt::darkGreen);
   ASSERT_TRUE(jpeg.save(path, "JPEG"));
-  jpegImage.Picture()->LoadFromFile(path.toStdString());
+  auto shownOnly = std::make_unique<TJPEGImage>();
+  shownOnly->LoadFromFile(path.toStdString());
   QFile::remove(path);
+  jpegImage.Picture()->SetGraphic(std::move(shownOnly));
   ASSERT_EQ(jpegImage.Picture()->Bitmap(), nullptr);
 
   c.SetShapeTool(SpText);
+  EXPECT_EQ(c.AttachError(), "") << "attached before";
   EXPECT_NO_THROW(c.SetAComponent(&jpegImage));
   EXPECT_EQ(c.AComponent(), nullptr);
+  EXPECT_EQ(c.AttachError(), "Only a picture that is a bitmap can be drawn on");
   EXPECT_TRUE(own.IsOn(jpegImage));
   EXPECT_TRUE(rec.IsOn(*image)) << "the image attached before got its handlers back";
   EXPECT_EQ(c.ImageCanvas, earlier);
@@ -183,6 +189,24 @@ TEST_F(AttachTest, AJpegPictureLeavesTheComponentDetachedWithoutAnError) {
   EXPECT_EQ(own.calls.size(), 2u);
   EXPECT_EQ(c.ShapeCount(), 0);
   EXPECT_EQ(c.PressState, 0);
+  c.SetAComponent(nullptr);
+  EXPECT_EQ(c.AttachError(), "") << "each assignment answers for itself";
+}
+
+TEST_F(AttachTest, AJpegOrPngFileLoadsAsAPictureTheComponentAttachesTo) {
+  for (const char* format : {"JPEG", "PNG"}) {
+    SCOPED_TRACE(format);
+    const QString path = QDir::tempPath() + "/scribolant_component_attach." + format;
+    ASSERT_TRUE(DetailedPicture(160, 100).save(path, format));
+    image->Picture()->LoadFromFile(path.toStdString());
+    QImage file;
+    ASSERT_TRUE(file.load(path));
+    QFile::remove(path);
+    c.SetAComponent(image.get());
+    EXPECT_EQ(c.AComponent(), image.get());
+    EXPECT_EQ(c.AttachError(), "");
+    EXPECT_TRUE(SameImage(SnapshotPixels(), file.convertToFormat(QImage::Format_RGB32)));
+  }
 }
 
 TEST_F(AttachTest, HooksRunTheComponentFirstThenTheImagesHandlerWithTheSameArguments) {

@@ -191,8 +191,10 @@ TEST_F(ImageTest, APictureThatIsNotABitmapCannotBeDrawnOn) {
   QImage jpeg(40, 30, QImage::Format_RGB32);
   jpeg.fill(Qt::blue);
   ASSERT_TRUE(jpeg.save(path, "JPEG"));
-  image->Picture()->LoadFromFile(path.toStdString());
+  auto shownOnly = std::make_unique<TJPEGImage>();
+  shownOnly->LoadFromFile(path.toStdString());
   QFile::remove(path);
+  image->Picture()->SetGraphic(std::move(shownOnly));
   ASSERT_NE(image->Picture()->Graphic(), nullptr);
   EXPECT_EQ(image->Picture()->Bitmap(), nullptr);
   EXPECT_EQ(image->Picture()->Graphic()->Width(), 40);

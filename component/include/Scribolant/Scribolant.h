@@ -60,6 +60,9 @@ public:
   void SetShadow(bool Value);
   TImage* AComponent() const { return FAComponent; }
   void SetAComponent(TImage* Value);
+  // Why the last assignment of AComponent left the component detached ("Only a picture that is a
+  // bitmap can be drawn on"); empty when it attached, detached on purpose, or was never made.
+  const std::string& AttachError() const { return FAttachError; }
   const std::string& Text() const { return FText; }
   void SetText(const std::string& Value);
 
@@ -234,6 +237,7 @@ private:
   std::unique_ptr<TPen> FPen;
   bool FShadow = false;
   TImage* FAComponent = nullptr;
+  std::string FAttachError;
   std::string FText = "Scribolant";
   std::unique_ptr<TMyShape> FUnfinished; // the object a placing press is making, until its release
   // The selection of the moment before the press in progress: what undoing its change, or

@@ -8,7 +8,6 @@
 #include <QFont>
 #include <QIcon>
 #include <QMessageBox>
-#include <cstdio>
 
 using namespace Scribolant;
 using namespace Scribolant::Internal;
@@ -36,7 +35,7 @@ void TApplication::Initialize() {
     if (Application)
       Application->ShowException(message);
     else
-      std::fprintf(stderr, "%s\n", message.c_str());
+      ReportPlainly(message);
   });
 }
 

@@ -1,7 +1,8 @@
 #include <Scribolant/ErrorReport.h>
 
-#include <QApplication>
-#include <QMessageBox>
+#include <Scribolant/Application.h>
+
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace Scribolant {
@@ -13,12 +14,14 @@ TErrorReporter& Reporter() {
 }
 
 void DefaultReport(const std::string& message) {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(),
-                          QString::fromLocal8Bit(message.c_str()));
+  // A program run by the application object shows it in a message box; any other (a plain Qt
+  // host, a test, a tool) writes it to the standard error stream, since a box would stop a program
+  // that no one watches.
+  if (Application) {
+    Application->ShowException(message);
     return;
   }
-  std::fprintf(stderr, "%s\n", message.c_str());
+  ReportPlainly(message);
 }
 
 std::string MessageOf(std::exception_ptr error) {
@@ -31,6 +34,15 @@ std::string MessageOf(std::exception_ptr error) {
   }
 }
 } // namespace
+
+void ReportPlainly(const std::string& message) noexcept {
+  const QString name = QCoreApplication::applicationName();
+  if (name.isEmpty())
+    std::fprintf(stderr, "%s\n", message.c_str());
+  else
+    std::fprintf(stderr, "%s: %s\n", name.toLocal8Bit().constData(), message.c_str());
+  std::fflush(stderr);
+}
 
 TErrorReporter SetErrorReporter(TErrorReporter reporter) {
   TErrorReporter previous = std::move(Reporter());

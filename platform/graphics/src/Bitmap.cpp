@@ -1,11 +1,11 @@
 #include <Scribolant/Bitmap.h>
 
+#include "PictureFile.h"
 #include "QtBridge.h"
 #include "Retirement.h"
-#include <Scribolant/Exceptions.h>
 
 #include <QImage>
-#include <QImageReader>
+#include <QPainter>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -50,6 +50,24 @@ void CopyTopLeft(QImage& to, const QImage& from, int w, int h) {
   for (int y = 0; y < h; ++y)
     std::memcpy(to.scanLine(y), from.constScanLine(y), std::size_t(w) * 4);
 }
+
+// The picture (not null) in the surface format, on memory of its own where it can be had, its
+// transparent pixels laid on white as a viewer shows them on a white page.
+QImage AsSurface(const QImage& picture) {
+  QImage opaque;
+  if (picture.hasAlphaChannel()) {
+    opaque = QImage(picture.size(), SurfaceFormat);
+    opaque.fill(Qt::white);
+    QPainter p(&opaque);
+    p.drawImage(0, 0, picture);
+  } else {
+    opaque = picture.convertToFormat(SurfaceFormat);
+  }
+  QImage own = NewSurface(opaque.width(), opaque.height());
+  if (own.isNull()) return opaque; // the toolkit's memory, when no page-aligned block is to be had
+  CopyTopLeft(own, opaque, opaque.width(), opaque.height());
+  return own;
+}
 } // namespace
 
 TBitmap::TBitmap() : FImage(std::make_unique<QImage>()), FCanvas(std::make_unique<TCanvas>()) {
@@ -75,17 +93,33 @@ int TBitmap::Height() const {
 }
 
 void TBitmap::Rebind() {
+  Account();
+  FCanvas->BindSurface(
+      FImage.get(),
+      [this](const TRect& area) {
+        if (OnChange) OnChange(area);
+      },
+      {}, [this] { Conform(); });
+}
+
+void TBitmap::Account() {
   const std::size_t bytes = FImage->isNull() ? 0 : std::size_t(FImage->sizeInBytes());
   AccountPixelBytes(FAccountedBytes, bytes);
   FAccountedBytes = bytes;
-  FCanvas->BindSurface(FImage->isNull() ? nullptr : FImage.get(), [this](const TRect& area) {
-    if (OnChange) OnChange(area);
-  });
+}
+
+void TBitmap::Conform() {
+  if (FImage->isNull() || FImage->format() == SurfaceFormat) return;
+  FCanvas->Flush();
+  *FImage = AsSurface(*FImage); // the same image object: the canvas keeps its surface
+  Account();
+  if (OnChange) OnChange(Rect(0, 0, Width(), Height()));
 }
 
 void TBitmap::SetSize(int width, int height) {
   width = std::max(0, width);
   height = std::max(0, height);
+  Conform();
   if (width == Width() && height == Height()) return;
   FCanvas->Flush();
   auto image = std::make_unique<QImage>();
@@ -103,18 +137,7 @@ void TBitmap::SetSize(int width, int height) {
 }
 
 void TBitmap::LoadFromFile(const std::string& path) {
-  QImageReader reader(QString::fromLocal8Bit(path.c_str()));
-  QImage loaded = reader.read();
-  if (loaded.isNull())
-    throw EInvalidGraphic("Cannot load the picture " + path + ": " +
-                          reader.errorString().toStdString());
-  loaded.convertTo(SurfaceFormat);
-  QImage own = NewSurface(loaded.width(), loaded.height());
-  if (own.isNull()) {
-    own = std::move(loaded); // the toolkit's memory, when no page-aligned block is to be had
-  } else {
-    CopyTopLeft(own, loaded, loaded.width(), loaded.height());
-  }
+  QImage own = AsSurface(ReadPictureFile(path));
   FCanvas->Flush();
   FImage = std::make_unique<QImage>(std::move(own));
   FWidth = FImage->width();
@@ -134,10 +157,12 @@ void TBitmap::Assign(TBitmap& source) {
 }
 
 const QImage& TBitmap::Image() {
+  Conform();
   return *FImage;
 }
 
 QImage& TBitmap::Pixels() {
   FCanvas->Flush();
+  Conform();
   return *FImage;
 }

@@ -2,6 +2,7 @@
 
 #include "CopyRecord.h"
 #include "LaidOutText.h"
+#include "LongText.h"
 #include "QtBridge.h"
 #include <Scribolant/Bitmap.h>
 
@@ -9,8 +10,10 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 using namespace Scribolant::Internal;
@@ -54,6 +57,13 @@ void CombineSpan(QImage& image, long long left, long long top, long long right, 
   if (left >= right || top >= bottom) return;
   CombineBand(image, QRect(int(left), int(top), int(right - left), int(bottom - top)), mode, rgb);
 }
+// The width of a text that no font keeps; past what the toolkit's own measure holds, summed in a
+// wide type and held to int.
+int UncachedWidth(const QFont& font, const std::string& text) {
+  if (text.size() > ShapingPiece)
+    return Scribolant::ClampToInt(std::llround(TextAdvance(font, text)));
+  return DrawnWidth(font, ToQString(text));
+}
 } // namespace
 
 TCanvas::TCanvas() = default;
@@ -63,12 +73,25 @@ TCanvas::~TCanvas() {
 }
 
 void TCanvas::BindSurface(QImage* surface, std::function<void(const TRect&)> changed,
-                          std::function<void(const TRect&)> reserve) {
+                          std::function<void(const TRect&)> reserve,
+                          std::function<void()> conform) {
   FCopied.reset(); // before Flush: the old surface may be gone already
   Flush();
   FSurface = surface;
   FChanged = std::move(changed);
   FReserve = std::move(reserve);
+  FConform = std::move(conform);
+}
+
+bool TCanvas::HasSurface() const {
+  return FSurface && !FSurface->isNull();
+}
+
+QImage* TCanvas::Surface() {
+  if (!FSurface) return nullptr;
+  // Every drawing reads and writes 4 bytes a pixel.
+  if (FConform && FSurface->format() != QImage::Format_RGB32) FConform();
+  return FSurface->isNull() ? nullptr : FSurface;
 }
 
 void TCanvas::Flush() {
@@ -157,7 +180,7 @@ void TCanvas::Reserve(long long left, long long top, long long right, long long 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  if (left == right || top == bottom || !FSurface) return;
+  if (left == right || top == bottom || !Surface()) return;
   Reserve(left, top, right, bottom);
   Flush();
   QImage& image = *FSurface;
@@ -184,22 +207,41 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
-  if (!FSurface || text.empty()) return;
-  const TLaidOutText* laid = TextLayoutCache() ? FFont.LaidOut(text) : nullptr;
+  if (text.empty() || !Surface()) return;
+  // The kept line is used with the text cache's lock held, which is let go before anyone is told
+  // anything.
+  std::unique_lock<std::mutex> hold(TextCacheLock(), std::defer_lock);
+  const TLaidOutText* laid = nullptr;
+  if (TextLayoutCache()) {
+    hold.lock();
+    laid = FFont.LaidOut(text);
+    if (!laid) hold.unlock();
+  }
+  if (!laid && text.size() > ShapingPiece && !FReserve && ShapedInPieces(text)) {
+    LongTextOut(x, y, text);
+    return;
+  }
   const QFont& font = FFont.QtFont();
-  const QString s = laid ? QString() : ToQString(text);
-  const int width = laid ? laid->Width : DrawnWidth(font, s);
+  const int width = laid ? laid->Width : UncachedWidth(font, text);
   const int height = FFont.LineHeight(), ascent = FFont.Ascent();
   // Nothing of the text can reach the surface when its box, widened by a line's height for the
   // glyphs that stand out of it, lies off the surface; this also keeps every coordinate below
   // within range.
   const std::int64_t reach = std::int64_t(height) + 1;
   // The ink may overhang the text's box (slanted or overhanging glyphs): a line height on every
-  // side is room enough. A surface that grows to what is drawn on it grows to that first.
+  // side is room enough. A surface that grows to what is drawn on it grows to that first, told
+  // without the lock; the line is found again after.
   const std::int64_t inkLeft = std::int64_t(x) - height, inkTop = std::int64_t(y) - height;
   const std::int64_t inkRight = std::int64_t(x) + width + height;
   const std::int64_t inkBottom = std::int64_t(y) + 2 * std::int64_t(height);
-  Reserve(inkLeft, inkTop, inkRight, inkBottom);
+  if (FReserve) {
+    if (hold) hold.unlock();
+    Reserve(inkLeft, inkTop, inkRight, inkBottom);
+    if (laid) {
+      hold.lock();
+      laid = FFont.LaidOut(text);
+    }
+  }
   if (std::int64_t(x) + width + reach <= 0 || std::int64_t(y) + height + reach <= 0 ||
       std::int64_t(x) - reach >= FSurface->width() || std::int64_t(y) - reach >= FSurface->height())
     return;
@@ -210,26 +252,68 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     if (FBrush.Style() != bsClear)
       CombineBand(*FSurface, QRect(x, y, width, height), pmCopy, ToQRgb(FBrush.Color()));
     BlendGlyphs(*FSurface, x, std::int64_t(y) + ascent, *laid, ToQRgb(FFont.Color()));
+    const TRect ink = BlendedInk(*laid, x, y, ascent, FBrush.Style() != bsClear);
     ++TextOutCounts().Blended;
-    Changed(BlendedInk(*laid, x, y, ascent, FBrush.Style() != bsClear));
+    hold.unlock();
+    Changed(ink);
     return;
   }
+  if (!hold) hold.lock(); // for the count
   ++TextOutCounts().Toolkit;
+  hold.unlock();
   QPainter* p = Painter();
   p->setFont(font);
   if (FBrush.Style() != bsClear) p->fillRect(QRect(x, y, width, height), ToQColor(FBrush.Color()));
   p->setPen(ToQColor(FFont.Color()));
-  p->drawText(QPoint(x, y + ascent), laid ? ToQString(text) : s);
+  p->drawText(QPoint(x, y + ascent), ToQString(text));
   Changed(inkLeft, inkTop, inkRight, inkBottom);
 }
 
+void TCanvas::LongTextOut(int x, int y, const std::string& text) {
+  const int height = FFont.LineHeight(), ascent = FFont.Ascent();
+  const std::int64_t reach = std::int64_t(height) + 1;
+  if (std::int64_t(y) + height + reach <= 0 || std::int64_t(y) - reach >= FSurface->height())
+    return;
+  // Only the pieces of the text whose glyphs can reach the surface, where the whole text would
+  // put them.
+  const QFont& font = FFont.QtFont();
+  const TTextPart part = PartWithin(font, text, x, 0, FSurface->width(), double(reach));
+  const std::int64_t end =
+      part.ReachesRight ? std::int64_t(FSurface->width()) + reach : x + std::llround(part.Advance);
+  {
+    const std::lock_guard<std::mutex> hold(TextCacheLock());
+    ++TextOutCounts().Toolkit;
+  }
+  QPainter* p = Painter();
+  p->setFont(font);
+  if (FBrush.Style() != bsClear) { // the text's box, within the surface and a pixel around
+    const std::int64_t left = std::max<std::int64_t>(x, -1);
+    const std::int64_t right = std::min<std::int64_t>(end, std::int64_t(FSurface->width()) + 1);
+    if (left < right)
+      p->fillRect(QRect(int(left), y, int(right - left), height), ToQColor(FBrush.Color()));
+  }
+  if (part.To > part.From) {
+    p->setPen(ToQColor(FFont.Color()));
+    p->drawText(QPointF(x + part.Offset, double(y) + ascent),
+                QString::fromLatin1(text.data() + part.From, qsizetype(part.To - part.From)));
+  }
+  Changed(std::int64_t(x) - height, std::int64_t(y) - height, end + height,
+          std::int64_t(y) + 2 * std::int64_t(height));
+}
+
 void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const std::string& text) {
-  if (!FSurface || text.empty()) return;
-  const TLaidOutText* laid = TextLayoutCache() ? FFont.LaidOut(text) : nullptr;
+  if (text.empty() || !Surface()) return;
+  std::unique_lock<std::mutex> hold(TextCacheLock(), std::defer_lock); // as in TextOut
+  const TLaidOutText* laid = nullptr;
+  if (TextLayoutCache()) {
+    hold.lock();
+    laid = FFont.LaidOut(text);
+  }
   // One pass needs the line blended, a clear brush (a solid one fills the second box over the
   // first text) and a surface that stays as it is (one that grows is told each draw in turn).
   if (!laid || !laid->Blended || FBrush.Style() != bsClear || FReserve ||
       FSurface->format() != QImage::Format_RGB32) {
+    if (hold) hold.unlock();
     const TColor own = FFont.Color();
     FFont.SetColor(color1);
     TextOut(x1, y1, text);
@@ -256,12 +340,13 @@ void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const 
     BlendGlyphs(*FSurface, x1, std::int64_t(y1) + ascent, *laid, c1);
   else
     BlendGlyphs(*FSurface, x2, std::int64_t(y2) + ascent, *laid, c2);
-  TextOutCounts().Blended += unsigned(first) + unsigned(second);
   // One rectangle for both when they overlap (a shadow and its text): the box of both is then
   // hardly larger.
   const TRect none = Rect(0, 0, 0, 0);
   const TRect ink1 = first ? BlendedInk(*laid, x1, y1, ascent, false) : none;
   const TRect ink2 = second ? BlendedInk(*laid, x2, y2, ascent, false) : none;
+  TextOutCounts().Blended += unsigned(first) + unsigned(second);
+  hold.unlock();
   if (ink1.Left < ink2.Right && ink2.Left < ink1.Right && ink1.Top < ink2.Bottom &&
       ink2.Top < ink1.Bottom) {
     Changed(std::min(ink1.Left, ink2.Left), std::min(ink1.Top, ink2.Top),
@@ -273,9 +358,11 @@ void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const 
 }
 
 int TCanvas::TextWidth(const std::string& text) {
-  if (TextLayoutCache())
+  if (TextLayoutCache()) {
+    const std::lock_guard<std::mutex> hold(TextCacheLock());
     if (const TLaidOutText* laid = FFont.LaidOut(text)) return laid->Width;
-  return DrawnWidth(FFont.QtFont(), ToQString(text));
+  }
+  return UncachedWidth(FFont.QtFont(), text);
 }
 
 int TCanvas::TextHeight(const std::string&) {
@@ -283,7 +370,7 @@ int TCanvas::TextHeight(const std::string&) {
 }
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect) {
-  if (!FSurface || !source || !source->FSurface) return;
+  if (!Surface() || !source || !source->Surface()) return;
   const QRect d = ToQRect(dest).normalized(), s = ToQRect(sourceRect).normalized();
   if (d.isEmpty() || s.isEmpty()) return;
   Reserve(d.left(), d.top(), d.right() + 1LL, d.bottom() + 1LL);
@@ -366,6 +453,6 @@ void TCanvas::Draw(int x, int y, TBitmap* bitmap) {
 }
 
 TColor TCanvas::Pixels(int x, int y) {
-  if (!FSurface || !FSurface->rect().contains(x, y)) return -1;
+  if (!Surface() || !FSurface->rect().contains(x, y)) return -1;
   return FromQRgb(FSurface->pixel(x, y));
 }

@@ -7,8 +7,10 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <mutex>
 
 using namespace Scribolant;
 using namespace Scribolant::Internal;
@@ -29,6 +31,9 @@ constexpr int PixelsPerInch = 96;
 // What the toolkit makes of one set of attributes. Copies of a font share it; changing an
 // attribute gives the font a new one, so nothing kept here is ever stale.
 struct TFont::TShared {
+  // Font, Ascent and Height: made once, by whichever thread comes first.
+  std::atomic<bool> Ready{false};
+  std::once_flag Made;
   std::unique_ptr<QFont> Font;
   int Ascent = -1;
   int Height = -1;
@@ -79,7 +84,15 @@ void TFont::SetStyle(TFontStyles style) {
 
 const QFont& TFont::QtFont() const {
   TShared& shared = *FShared;
-  if (shared.Font) return *shared.Font;
+  if (!shared.Ready.load(std::memory_order_acquire))
+    std::call_once(shared.Made, [&] {
+      MakeQtFont(shared);
+      shared.Ready.store(true, std::memory_order_release);
+    });
+  return *shared.Font;
+}
+
+void TFont::MakeQtFont(TShared& shared) const {
   auto font = std::make_unique<QFont>(QString::fromLatin1(FName.c_str()));
   font->setBold(FStyle.Contains(fsBold));
   font->setItalic(FStyle.Contains(fsItalic));
@@ -101,7 +114,6 @@ const QFont& TFont::QtFont() const {
   shared.Ascent = metrics.ascent();
   shared.Height = metrics.height();
   shared.Font = std::move(font);
-  return *shared.Font;
 }
 
 int TFont::Ascent() const {

@@ -19,7 +19,7 @@
 namespace Scribolant::Internal {
 
 namespace {
-bool CacheOn = true;
+std::atomic<bool> CacheOn{true};
 
 // The process-wide account of kept lines and masks, the lines in the order of their last use.
 struct TAccount {
@@ -155,6 +155,11 @@ void SetInk(TLaidOutText& line, const std::vector<TPlacedGlyph>& glyphs, const T
 }
 } // namespace
 
+std::mutex& TextCacheLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 std::size_t TLaidOutText::Bytes() const {
   return sizeof(TLaidOutText) + GlyphCount * sizeof(TPlacedGlyph) + TextLength + AllocationOverhead;
 }
@@ -168,26 +173,31 @@ int LargestBlendedPixelSize() {
 }
 
 void SetTextLayoutCache(bool on) {
-  CacheOn = on;
+  CacheOn.store(on, std::memory_order_relaxed);
 }
 bool TextLayoutCache() {
-  return CacheOn;
+  return CacheOn.load(std::memory_order_relaxed);
 }
 
 std::size_t TextCacheBytes() {
+  const std::lock_guard<std::mutex> hold(TextCacheLock());
   return Account.Bytes;
 }
 std::size_t TextCacheBound() {
+  const std::lock_guard<std::mutex> hold(TextCacheLock());
   return Account.Bound;
 }
 void SetTextCacheBound(std::size_t bytes) {
+  const std::lock_guard<std::mutex> hold(TextCacheLock());
   Account.Bound = bytes;
   Trim(nullptr);
 }
 std::size_t TextCacheLines() {
+  const std::lock_guard<std::mutex> hold(TextCacheLock());
   return Account.Lines;
 }
 std::size_t TextCacheMasks() {
+  const std::lock_guard<std::mutex> hold(TextCacheLock());
   return Account.Masks;
 }
 TTextOutCounts& TextOutCounts() {
@@ -214,6 +224,7 @@ int DrawnWidth(const QFont& font, const QString& text) {
 }
 
 TFontTexts::~TFontTexts() {
+  const std::lock_guard<std::mutex> hold(TextCacheLock());
   for (TLaidOutText*& line : FSlots)
     if (line) {
       TLaidOutText* l = line;

@@ -6,12 +6,20 @@
 // What is kept: for each font, its laid-out lines and the coverage masks of the glyphs those lines
 // use. Every line and mask is counted in bytes in one account for the whole process; past its
 // bound the least recently used lines are dropped, and with them the masks no kept line uses.
+//
+// Threads: fonts used in different threads share the account, and copies of a font share its
+// lines, so everything kept here (and the line masks, LineMask.h) is guarded by one lock for the
+// process, TextCacheLock(). Whoever finds a line, measures with it, draws from it or drops it holds
+// the lock for as long as it uses the line: another thread may drop any line the moment the lock
+// is free. Nothing called under the lock calls back into a host.
 #include <QFont>
 #include <QImage>
 #include <QRawFont>
 #include <QString>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -73,8 +81,12 @@ struct TLaidOutText {
   std::size_t Bytes() const;
 };
 
+// The one lock of the kept lines and line masks of every font.
+std::mutex& TextCacheLock();
+
 // The laid-out lines of one font and the masks of their glyphs. A font's toolkit side owns one;
-// dropping it drops everything kept for the font.
+// dropping it drops everything kept for the font (taking the lock). Every other operation is made
+// with the lock held.
 class TFontTexts {
 public:
   TFontTexts() = default;
@@ -107,7 +119,7 @@ private:
 };
 
 // Draws the glyphs of a blended line in an opaque colour onto an RGB32 image, the baseline starting
-// at (x, y); what lies outside the image is left out.
+// at (x, y); what lies outside the image is left out. With the lock held, as BlendGlyphsTwice.
 void BlendGlyphs(QImage& image, std::int64_t x, std::int64_t y, const TLaidOutText& text,
                  QRgb color);
 
@@ -127,7 +139,8 @@ void SetTextLayoutCache(bool on);
 bool TextLayoutCache();
 
 // The account of kept lines and masks: their bytes, and the bound past which the least recently
-// used lines are dropped (64 MB unless set; setting it drops what lies over it now).
+// used lines are dropped (64 MB unless set; setting it drops what lies over it now). Each takes the
+// lock.
 std::size_t TextCacheBytes();
 std::size_t TextCacheBound();
 void SetTextCacheBound(std::size_t bytes);
@@ -137,6 +150,7 @@ std::size_t TextCacheMasks();
 // How the texts drawn since the last reset were drawn: blended from kept masks, or by
 // QPainter::drawText (texts not kept, and lines whose masks cannot be shown to give the toolkit's
 // pixels: decorated fonts, glyphs larger than the toolkit itself keeps, colour glyphs).
+// Counted with the lock held.
 struct TTextOutCounts {
   std::uint64_t Blended = 0, Toolkit = 0;
 };

@@ -181,23 +181,29 @@ void ReleaseLineMask(const TLaidOutText& line) {
 }
 
 std::size_t LineMaskBytes() {
+  const std::lock_guard<std::mutex> hold(TextCacheLock());
   return Store.Bytes;
 }
 std::size_t LineMaskCount() {
+  const std::lock_guard<std::mutex> hold(TextCacheLock());
   return Store.Count;
 }
 std::size_t LineMaskBound() {
+  const std::lock_guard<std::mutex> hold(TextCacheLock());
   return Store.Bound;
 }
 void SetLineMaskBound(std::size_t bytes) {
+  const std::lock_guard<std::mutex> hold(TextCacheLock());
   Store.Bound = bytes;
   MakeRoom(0);
 }
 
 std::uint64_t LineMaskIdleDraws() {
+  const std::lock_guard<std::mutex> hold(TextCacheLock());
   return Store.Idle;
 }
 void SetLineMaskIdleDraws(std::uint64_t draws) {
+  const std::lock_guard<std::mutex> hold(TextCacheLock());
   Store.Idle = draws;
 }
 

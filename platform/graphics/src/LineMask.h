@@ -26,6 +26,9 @@ struct TLineMask {
   std::vector<std::uint8_t> Coverage;
 };
 
+// Everything here is guarded by the text cache's lock (LaidOutText.h): LineMaskOf and
+// ReleaseLineMask are called with it held, for as long as the mask is used; the others take it.
+//
 // The mask of a disjoint or layered line with that border: the kept one, or one made now (kept when
 // it fits within the bound, otherwise in a scratch buffer that the next call reuses). Counts as a
 // draw.

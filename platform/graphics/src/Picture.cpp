@@ -1,12 +1,12 @@
 #include <Scribolant/Picture.h>
 
+#include "PictureFile.h"
 #include <Scribolant/Bitmap.h>
-#include <Scribolant/Exceptions.h>
 
 #include <QImage>
-#include <QImageReader>
 
 using namespace Scribolant;
+using namespace Scribolant::Internal;
 
 TJPEGImage::TJPEGImage() : FImage(std::make_unique<QImage>()) {}
 TJPEGImage::~TJPEGImage() = default;
@@ -18,12 +18,7 @@ int TJPEGImage::Height() const {
 }
 
 void TJPEGImage::LoadFromFile(const std::string& path) {
-  QImageReader reader(QString::fromLocal8Bit(path.c_str()), "jpeg");
-  QImage loaded = reader.read();
-  if (loaded.isNull())
-    throw EInvalidGraphic("Cannot load the JPEG picture " + path + ": " +
-                          reader.errorString().toStdString());
-  *FImage = loaded.convertToFormat(QImage::Format_RGB32);
+  *FImage = ReadPictureFile(path).convertToFormat(QImage::Format_RGB32);
   if (OnChange) OnChange(Rect(0, 0, Width(), Height()));
 }
 
@@ -47,13 +42,6 @@ TBitmap* TPicture::Bitmap() const {
 }
 
 void TPicture::LoadFromFile(const std::string& path) {
-  const QByteArray format = QImageReader::imageFormat(QString::fromLocal8Bit(path.c_str()));
-  if (format == "jpeg" || format == "jpg") {
-    auto jpeg = std::make_unique<TJPEGImage>();
-    jpeg->LoadFromFile(path);
-    SetGraphic(std::move(jpeg));
-    return;
-  }
   auto bitmap = std::make_unique<TBitmap>();
   bitmap->LoadFromFile(path);
   SetGraphic(std::move(bitmap));

@@ -29,18 +29,26 @@ public:
   // The same canvas for the bitmap's whole life.
   TCanvas* Canvas();
 
-  // Loads a picture from a file or from a Qt resource (":/name"); throws EInvalidGraphic when it
-  // cannot be read.
+  // Loads a picture of any format the toolkit reads from a file or from a Qt resource (":/name"),
+  // transparent pixels laid on white. Throws EInvalidGraphic "Cannot load the picture <path>:
+  // <reason>." when it cannot (missing, unreadable, empty, not a picture, cut short, damaged); the
+  // bitmap is then unchanged.
   void LoadFromFile(const std::string& path);
   // Takes the size and the pixels of another bitmap; this bitmap keeps its own canvas.
   void Assign(TBitmap& source);
 
   const QImage& Image() override;
-  // The pixels, to be read or written directly by the platform and by tests.
+  // The pixels, to be read or written directly by the platform, a host or a test. The canvas
+  // draws on 32-bit RGB; pixels written in any other format (an image of another format assigned,
+  // or converted in place) are converted back before the bitmap or its canvas next uses them,
+  // transparent pixels laid on white. Pixels() itself answers them converted.
   QImage& Pixels();
 
 private:
   void Rebind();
+  void Account();
+  // Puts pixels written in another format back into the canvas's format.
+  void Conform();
 
   // The size while either side is 0 and there are no pixels; otherwise the pixels' size.
   int FWidth = 0;

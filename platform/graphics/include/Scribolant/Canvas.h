@@ -49,6 +49,7 @@ public:
   // shadow and its text): the same pixels, in one pass over them where it can. Where the two
   // overlap, the box of both is told changed once.
   void TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const std::string& text);
+  // The advance of the text, held to INT_MAX for a text wider than that.
   int TextWidth(const std::string& text);
   int TextHeight(const std::string& text);
 
@@ -62,19 +63,25 @@ public:
   // The colour of one pixel, or -1 outside the surface.
   TColor Pixels(int x, int y);
 
-  // Platform side: the pixels this canvas draws on, and whom to tell after each drawing which
-  // rectangle of them it may have changed (within the surface, never empty; a drawing that lies
-  // wholly outside tells no one). A surface that grows on demand (a window's drawing layer) comes
-  // with `reserve`, told the area that a drawing is about to cover before the canvas looks at the
-  // surface; it may enlarge the surface then.
+  // Platform side: the pixels this canvas draws on (a null image counts as none), and whom to tell
+  // after each drawing which rectangle of them it may have changed (within the surface, never
+  // empty; a drawing that lies wholly outside tells no one). A surface that grows on demand (a
+  // window's drawing layer) comes with `reserve`, told the area that a drawing is about to cover
+  // before the canvas looks at the surface; it may enlarge the surface then. A surface whose owner
+  // lets others write it (a bitmap) comes with `conform`, called before the canvas draws on it or
+  // copies from it whenever its pixels are not 32-bit RGB: the owner puts them back into that
+  // format, in place.
   void BindSurface(QImage* surface, std::function<void(const TRect&)> changed,
-                   std::function<void(const TRect&)> reserve = {});
-  bool HasSurface() const { return FSurface != nullptr; }
+                   std::function<void(const TRect&)> reserve = {},
+                   std::function<void()> conform = {});
+  bool HasSurface() const;
   // Finishes any pending toolkit painting, so that the surface's pixels can be read or written
   // directly. Every operation that touches pixels itself calls it.
   void Flush();
 
 private:
+  // The surface, conformed; none when unbound or null.
+  QImage* Surface();
   QPainter* Painter();
   // Columns left..right-1 and rows top..bottom-1 may have changed; clipped to the surface here.
   void Changed(long long left, long long top, long long right, long long bottom);
@@ -86,6 +93,8 @@ private:
   TRect BlendedInk(const Scribolant::Internal::TLaidOutText& line, int x, int y, int ascent,
                    bool withBox);
   void Reserve(long long left, long long top, long long right, long long bottom);
+  // TextOut of a text too long to keep, on a surface of its own size: only what can reach it.
+  void LongTextOut(int x, int y, const std::string& text);
   // Gives up the record of the last copy when something else wrote on the surface since this
   // canvas last drew on it. Called before each drawing.
   void CheckCopyRecord();
@@ -96,6 +105,7 @@ private:
   QImage* FSurface = nullptr;
   std::function<void(const TRect&)> FChanged;
   std::function<void(const TRect&)> FReserve;
+  std::function<void()> FConform;
   std::unique_ptr<QPainter> FPainter;
   std::unique_ptr<Scribolant::Internal::TCopyRecord> FCopied;
 };

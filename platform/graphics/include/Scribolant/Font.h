@@ -68,12 +68,14 @@ public:
   int LineHeight() const;
   // The text laid out in this font, kept for the next call. Kept lines are bounded by their bytes
   // for the whole process, the least recently used dropped first; the answer is none for a text
-  // too long to keep, which the caller then draws or measures afresh.
+  // too long to keep, which the caller then draws or measures afresh. Called with the text cache's
+  // lock held (LaidOutText.h), which guards the line for as long as it is held.
   const Scribolant::Internal::TLaidOutText* LaidOut(const std::string& text) const;
 
 private:
   struct TShared;
   static const std::shared_ptr<TShared>& DefaultShared();
+  void MakeQtFont(TShared& shared) const;
 
   std::string FName;
   int FHeight;

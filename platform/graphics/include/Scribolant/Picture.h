@@ -7,7 +7,8 @@
 
 class TBitmap;
 
-// A picture of another format than a bitmap, such as a JPEG: it can be shown, not drawn on.
+// A picture that can be shown, not drawn on. Loading a file into a picture makes a bitmap of it
+// whatever its format; a host may still give a picture one of these (SetGraphic).
 class TJPEGImage : public TGraphic {
 public:
   TJPEGImage();
@@ -34,8 +35,10 @@ public:
   void SetGraphic(std::unique_ptr<TGraphic> graphic);
   // The graphic when it is a bitmap, else none.
   TBitmap* Bitmap() const;
-  // Loads a file or a Qt resource (":/name"): a JPEG becomes a TJPEGImage, any other picture a
-  // TBitmap. Throws EInvalidGraphic when it cannot be read.
+  // Loads a file or a Qt resource (":/name") of any format the toolkit reads as a new TBitmap,
+  // transparent pixels laid on white. Throws EInvalidGraphic, naming the file and the reason, when
+  // it cannot be loaded (missing, unreadable, empty, not a picture, cut short, damaged); the
+  // picture is then unchanged.
   void LoadFromFile(const std::string& path);
 
   // Called after the picture or its pixels changed, with the rectangle of the graphic's pixels that
