@@ -42,13 +42,16 @@ void TMyScribolant::EndEdit(bool Commit) {
     RedrawAll();
 }
 
-void TMyScribolant::NoteEditPress(TMouseButton Button, TShiftState Shift) {
+void TMyScribolant::NoteEditPress(TMouseButton Button, TShiftState Shift, int X, int Y) {
   FEditAtRelease = FEditOnDoubleClick && Button == mbLeft && Shift.Contains(ssDouble) &&
                    (ActionMode == amMove || ActionMode == amResize);
+  FEditPressAt = Point(X, Y);
 }
 
-void TMyScribolant::EditAfterRelease() {
+// A double click opens the editor where it lets go; a second press that dragged the caption
+// away was a move, and the caption stays where it was dropped, not edited.
+void TMyScribolant::EditAfterRelease(int X, int Y) {
   if (!FEditAtRelease) return;
   FEditAtRelease = false;
-  EditSelected();
+  if (X == FEditPressAt.X && Y == FEditPressAt.Y) EditSelected();
 }

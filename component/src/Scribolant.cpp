@@ -244,7 +244,7 @@ void TMyScribolant::ImageMouseDown(TObject* Sender, TMouseButton Button, TShiftS
   const THookWatch watch(*this);
   HandleMouseDown(Button, Shift, X, Y);
   if (!watch.StillHooked()) return;
-  NoteEditPress(Button, Shift);
+  NoteEditPress(Button, Shift, X, Y);
   UpdateAccessibleView(); // the press may have picked another caption
   CallSaved(OldMouseDown, Sender, Button, Shift, X, Y);
 }
@@ -260,7 +260,7 @@ void TMyScribolant::ImageMouseUp(TObject* Sender, TMouseButton Button, TShiftSta
   const THookWatch watch(*this);
   HandleMouseUp(Button, Shift, X, Y);
   if (!watch.StillHooked()) return;
-  EditAfterRelease();
+  EditAfterRelease(X, Y);
   CallSaved(OldMouseUp, Sender, Button, Shift, X, Y);
 }
 

@@ -241,6 +241,14 @@ TEST_F(Editing, TheSecondPressOfADoubleClickOpensItWhenAsked) {
   c.ImageMouseDown(image.get(), mbLeft, twice, 190, 110);
   c.ImageMouseUp(image.get(), mbLeft, {}, 190, 110);
   EXPECT_FALSE(c.IsEditing()) << "on empty space";
+  c.ImageMouseDown(image.get(), mbLeft, {ssLeft}, 20, 15);
+  c.ImageMouseUp(image.get(), mbLeft, {}, 20, 15);
+  c.ImageMouseDown(image.get(), mbLeft, twice, 20, 15);
+  c.ImageMouseMove(image.get(), {ssLeft}, 50, 45);
+  c.ImageMouseUp(image.get(), mbLeft, {}, 50, 45);
+  EXPECT_FALSE(c.IsEditing()) << "a second press that dragged the caption is a move";
+  ASSERT_EQ(c.GetShapeText(c.SelectedIndex()), "Alpha");
+  EXPECT_EQ(c.Shapes[std::size_t(c.SelectedIndex())]->GetPoint(0), Point(40, 40));
 }
 
 } // namespace

@@ -85,7 +85,9 @@ std::string Describe(const TStep& s) {
   case TStepKind::Cancel:
     return "CancelPress()";
   case TStepKind::Restyle: {
-    const TStep font{TStepKind::Font, s.X};
+    TStep font;
+    font.Kind = TStepKind::Font;
+    font.A = s.X;
     return (s.A == -2 ? std::string("SetSelectedFont(")
                       : "SetShapeFont(" + std::to_string(s.A) + ", ") +
            Describe(font).substr(8) + ")";

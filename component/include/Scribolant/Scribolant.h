@@ -221,11 +221,11 @@ private:
   bool RecordText(TMyShape& Shape, Scribolant::Internal::TTextState Before);
   void NotifyChange();
   bool SelectStep(int Step);
-  void NoteEditPress(TMouseButton Button, TShiftState Shift);
+  void NoteEditPress(TMouseButton Button, TShiftState Shift, int X, int Y);
   // Tells assistive technology what the captions are now; forgets them on the image.
   void UpdateAccessibleView();
   void ForgetAccessibleView();
-  void EditAfterRelease();
+  void EditAfterRelease(int X, int Y);
 
   std::unique_ptr<TFont> FFont;
   TLabel* FLabelXY = nullptr;
@@ -248,6 +248,7 @@ private:
   TMyShape* FEdited = nullptr;           // the caption the open editor edits
   bool FEditOnDoubleClick = false;
   bool FEditAtRelease = false; // the press was the second of a double click on a caption
+  TPoint FEditPressAt;
   TNotifyEvent FOnChange;
   std::unique_ptr<Scribolant::Internal::THistory> FHistory;
   std::unique_ptr<TBitmap> FPictureOut; // what GetCaptionedPicture draws on
