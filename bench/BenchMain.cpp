@@ -177,6 +177,14 @@ std::vector<TGroup> Groups(bool smoke, double maxImageBytes, std::string* simd) 
                       }
                       return cases;
                     }});
+  groups.push_back({"restyle", [smoke](TCounters&) {
+                      std::vector<TCase> cases;
+                      for (const int n : {10, smoke ? 100 : 100000}) {
+                        cases.push_back(RestyleSelected(n));
+                        cases.push_back(RedrawOnce(n));
+                      }
+                      return cases;
+                    }});
   groups.push_back({"copy", [](TCounters& counters) {
                       std::vector<TCase> cases;
                       for (const bool rows : {false, true}) {

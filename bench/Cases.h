@@ -44,6 +44,9 @@ std::vector<TCase> RepaintOnce(int captions);
 std::vector<TCase> Releases(QSize picture, int captions);
 TCase SetSelectedText(int captions);
 TCase DeleteFirst(int captions);
+// One restyle of the selected caption (with its repaint), and one repaint alone, with N captions.
+TCase RestyleSelected(int captions);
+TCase RedrawOnce(int captions);
 
 // Copies of one 1920 x 1080 picture into another: as the project allocates two bitmaps one
 // after the other, and between raw buffers whose offset modulo 4096 is chosen (the destination

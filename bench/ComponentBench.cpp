@@ -342,6 +342,24 @@ TCase SetSelectedText(int captions) {
           }};
 }
 
+// A new font for the selected caption each time, two fonts in turn (another face, size and
+// colour): measured again, recorded, repainted. Beside it the repaint alone on the same stage.
+TCase RestyleSelected(int captions) {
+  auto stage = std::make_shared<TStage>(Small, Demo(captions));
+  auto fonts = std::make_shared<std::vector<TFont>>(2, *stage->Component.Font());
+  (*fonts)[1].SetName("DejaVu Serif");
+  (*fonts)[1].SetHeight(-30);
+  (*fonts)[1].SetColor(clRed);
+  auto turn = std::make_shared<std::size_t>(0);
+  return {"RestyleSelected/" + std::to_string(captions),
+          [stage, fonts, turn] { stage->Component.SetSelectedFont(&(*fonts)[++*turn % 2]); }};
+}
+
+TCase RedrawOnce(int captions) {
+  auto stage = std::make_shared<TStage>(Small, Demo(captions));
+  return {"RedrawAll_Once/" + std::to_string(captions), [stage] { stage->Component.RedrawAll(); }};
+}
+
 // Deleting the first caption of N (then the repaint of the others); a caption is added back,
 // untimed, to keep N.
 TCase DeleteFirst(int captions) {

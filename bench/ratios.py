@@ -177,6 +177,14 @@ def main():
         print(f"  {label:<44}{fmt(undo[name])}")
 
     print()
+    print("Restyle, 100,000 captions / 10 captions")
+    for label, name in [("SetSelectedFont() with its repaint", "RestyleSelected"),
+                        ("one repaint alone", "RedrawAll_Once")]:
+        print(f"  {label:<44}{fmt(run.ratio('restyle', f'{name}/100000', f'{name}/10'))}")
+    print(f"  {'restyle / repaint alone, 100,000 captions':<44}"
+          f"{fmt(run.ratio('restyle', 'RestyleSelected/100000', 'RedrawAll_Once/100000'))}")
+
+    print()
     print("Copy of a 1920x1080 picture / the same between buffers at one page offset")
     print("                                     whole   rows")
     copies = {}

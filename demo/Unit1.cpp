@@ -7,10 +7,12 @@
 
 const char* const WebAddress = "www.example.org";
 const char* const SelectHint =
-    "Select: drag a caption to move it. Arrow keys move the selected caption by 1 pixel, "
-    "Shift+arrow by 10; Esc cancels a drag; Ctrl+Z undoes, Ctrl+Y or Ctrl+Shift+Z redoes";
-const char* const TextHint = "Text: click to place a caption. Esc while the button is held "
-                             "cancels it; Ctrl+Z undoes, Ctrl+Y or Ctrl+Shift+Z redoes";
+    "Select: drag a caption to move it, double-click it to edit its text. Arrow keys move the "
+    "selected caption by 1 pixel, Shift+arrow by 10; Ctrl+arrow selects the next or previous "
+    "one; F2 or Enter edits it; Esc cancels a drag; Ctrl+Z undoes, Ctrl+Y or Ctrl+Shift+Z redoes";
+const char* const TextHint = "Text: click to place a caption (Insert places one in the middle). "
+                             "Esc while the button is held cancels it; Ctrl+Z undoes, Ctrl+Y or "
+                             "Ctrl+Shift+Z redoes";
 const char* const DeleteHint = "Delete the selected caption (Del or Backspace)";
 
 TForm1* Form1 = nullptr;
@@ -176,6 +178,8 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   MyScribolant1->SetColorOfHot(clGray);
   MyScribolant1->SetShadow(true);
   MyScribolant1->SetText("Scribolant");
+  MyScribolant1->SetEditOnDoubleClick(true);
+  BuildPopupMenu();
 
   // The settings that name other controls, once every control exists.
   Label2->SetFocusControl(Edit1);
@@ -250,8 +254,17 @@ void TForm1::BitBtn7Click(TObject*) {
 // The picture's keys, wherever the focus is, except in the three fields that edit with them.
 void TForm1::FormKeyDown(TObject*, TKeyCode& Key, TShiftState Shift) {
   // The text field, the size field and the colour box keep the keys for their own editing and
-  // choosing; Escape ends a press with the mouse button held wherever the focus is.
-  if (Key != VK_ESCAPE && (Edit1->Focused() || SpinEdit1->Focused() || ColorBox1->Focused()))
+  // choosing; Escape ends a press with the mouse button held, and F2 (which no field uses) edits
+  // the selected caption, wherever the focus is.
+  const TKeyCode F2 = VK_F1 + 1;
+  if (Key != VK_ESCAPE && Key != F2 &&
+      (Edit1->Focused() || SpinEdit1->Focused() || ColorBox1->Focused()))
     return;
+  if (Key == VK_APPS || (Key == VK_F1 + 9 && Shift.Contains(ssShift) && !Shift.Contains(ssCtrl) &&
+                         !Shift.Contains(ssAlt))) {
+    // The Menu key or Shift+F10: the context menu of the selected caption.
+    if (ShowCaptionMenu()) Key = 0;
+    return;
+  }
   MyScribolant1->HandleKey(Key, Shift);
 }

@@ -7,6 +7,7 @@
 #include <Scribolant/Image.h>
 #include <Scribolant/Label.h>
 #include <Scribolant/Panel.h>
+#include <Scribolant/PopupMenu.h>
 #include <Scribolant/Scribolant.h>
 #include <Scribolant/SpeedButton.h>
 #include <Scribolant/SpinEdit.h>
@@ -48,6 +49,7 @@ public:
   TBitBtn* BitBtn6;
   TBitBtn* BitBtn7;
   TMyScribolant* MyScribolant1;
+  TPopupMenu* PopupMenu1; // the picture's context menu
 
   void FormCreate(TObject* Sender);
   void SelectBtnClick(TObject* Sender);
@@ -64,6 +66,20 @@ public:
   void BitBtn3Click(TObject* Sender);
   void BitBtn7Click(TObject* Sender);
   void FormKeyDown(TObject* Sender, TKeyCode& Key, TShiftState Shift);
+
+  // The picture's context menu (Unit1Menu.cpp).
+  enum TMenuItem { miEditText, miColour, miSize, miDelete, miUndo, miRedo };
+  void BuildPopupMenu();
+  void Image1ContextPopup(TObject* Sender, TPoint MousePos, bool& Handled);
+  void PopupMenu1Popup(TObject* Sender);
+  void EditText1Click(TObject* Sender);
+  void Colour1Click(TObject* Sender);
+  void Size1Click(TObject* Sender);
+  void Delete1Click(TObject* Sender);
+  void Undo1Click(TObject* Sender);
+  void Redo1Click(TObject* Sender);
+  // Shows the context menu under the selected caption; false with none selected.
+  bool ShowCaptionMenu();
 };
 
 extern TForm1* Form1;

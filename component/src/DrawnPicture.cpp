@@ -39,9 +39,10 @@ bool Known(const TMyShape& shape, const TCanvas* canvas) {
 }
 } // namespace
 
-TDrawnPicture::TCaption TDrawnPicture::StateOf(const TMyShape& shape) {
+TDrawnPicture::TCaption TDrawnPicture::StateOf(const TMyShape& shape, bool hidden) {
   TCaption c;
   c.Shape = &shape;
+  c.Hidden = hidden;
   c.First = shape.GetPoint(0);
   c.Second = shape.GetPoint(1);
   c.Selected = shape.Selected;
@@ -56,12 +57,12 @@ TDrawnPicture::TCaption TDrawnPicture::StateOf(const TMyShape& shape) {
   return c;
 }
 
-bool TDrawnPicture::SameLook(const TCaption& a, const TMyShape& s) {
+bool TDrawnPicture::SameLook(const TCaption& a, const TMyShape& s, bool hidden) {
   const TFont& f = *s.Font;
   const std::size_t points = s.Points.size();
   const TPoint first = points > 0 ? s.Points[0] : TPoint{};
   const TPoint second = points > 1 ? s.Points[1] : TPoint{};
-  return a.Selected == s.Selected && a.First == first && a.Second == second &&
+  return a.Selected == s.Selected && a.Hidden == hidden && a.First == first && a.Second == second &&
          a.HandleSize == s.HandleSize && a.FontHeight == f.Height() && a.FontColor == f.Color() &&
          a.FontStyle == f.Style() && a.FontCharset == f.Charset() && a.Caption == s.Caption.str() &&
          a.FontName == f.Name();
@@ -101,8 +102,9 @@ void TDrawnPicture::Damaged(const TRect& area) {
   FDamage.push_back(r);
 }
 
-TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shapes, TCanvas* canvas,
-                             TCanvas* snapshot, TRect picture) {
+TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shapes,
+                             const TMyShape* hidden, TCanvas* canvas, TCanvas* snapshot,
+                             TRect picture) {
   const bool valid = FValid;
   FNextKnown = false;
   FValid = false; // until Drew: a repaint that fails leaves the picture unknown
@@ -173,7 +175,7 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
     }
     if (i < FCaptions.size() && FCaptions[i].Shape == &s) {
       TCaption& was = FCaptions[i++];
-      if (SameLook(was, s)) {
+      if (SameLook(was, s, &s == hidden)) {
         FNext.push_back(std::move(was));
         continue;
       }
@@ -181,8 +183,8 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
     } else if (sets && before.count(&s)) {
       everything = true; // the order changed
     }
-    TCaption c = StateOf(s);
-    c.Reach = ReachOf(s, canvas);
+    TCaption c = StateOf(s, &s == hidden);
+    c.Reach = c.Hidden ? Rect(0, 0, 0, 0) : ReachOf(s, canvas);
     Damaged(c.Reach);
     FNext.push_back(std::move(c));
   }

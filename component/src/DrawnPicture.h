@@ -24,9 +24,10 @@ public:
   void Forget() { FForced = true; }
 
   // Compares the captions and the canvases with what the last repaint left. For Some, Damage
-  // holds the rectangles to repaint, within the picture.
-  TRepaint Plan(const std::vector<std::unique_ptr<TMyShape>>& shapes, TCanvas* canvas,
-                TCanvas* snapshot, TRect picture);
+  // holds the rectangles to repaint, within the picture. The hidden caption (the one being
+  // edited, or none) is not drawn.
+  TRepaint Plan(const std::vector<std::unique_ptr<TMyShape>>& shapes, const TMyShape* hidden,
+                TCanvas* canvas, TCanvas* snapshot, TRect picture);
   const std::vector<TRect>& Damage() const { return FDamage; }
   // The indexes of the captions whose drawing reaches into r, highest first (drawing order).
   void Meeting(const TRect& r, std::vector<int>& indexes) const;
@@ -40,6 +41,7 @@ private:
     const TMyShape* Shape = nullptr;
     TPoint First, Second;
     bool Selected = false;
+    bool Hidden = false;
     std::uint8_t HandleSize = 0;
     std::string Caption;
     std::string FontName;
@@ -49,8 +51,8 @@ private:
     TFontCharset FontCharset = 0;
     TRect Reach; // everything its Draw may change, within the picture
   };
-  static TCaption StateOf(const TMyShape& shape);
-  static bool SameLook(const TCaption& a, const TMyShape& s);
+  static TCaption StateOf(const TMyShape& shape, bool hidden);
+  static bool SameLook(const TCaption& a, const TMyShape& s, bool hidden);
   // Where the caption's Draw changes pixels: its shadow's and text's ink and its handles.
   TRect ReachOf(TMyShape& shape, TCanvas* canvas) const;
   void Damaged(const TRect& r);

@@ -52,6 +52,12 @@ std::size_t TRetextChange::Bytes() const {
   return sizeof(*this) + PointBytes(FBefore.Points) + PointBytes(FAfter.Points);
 }
 
+std::size_t TRestyleChange::Bytes() const {
+  // The fonts' names are their own; what the toolkit keeps for a font is shared with the caption.
+  return sizeof(*this) + FBefore.Name().capacity() + FAfter.Name().capacity() +
+         PointBytes(FPointsBefore) + PointBytes(FPointsAfter);
+}
+
 void TShiftChange::Shift(long long dx, long long dy) {
   // The points are those the shift was made from or to, so each step lands in range; held there
   // all the same.

@@ -127,6 +127,26 @@ private:
   TTextState FBefore, FAfter;
 };
 
+// A caption's font changed, and with it the far corner of its box.
+class TRestyleChange : public TChange {
+public:
+  TRestyleChange(TMyShape* shape, const TFont& before, std::vector<TPoint> pointsBefore)
+      : FShape(shape), FBefore(before), FAfter(*shape->Font),
+        FPointsBefore(std::move(pointsBefore)), FPointsAfter(shape->Points) {}
+  void Undo(TCaptions&) override { Put(FBefore, FPointsBefore); }
+  void Redo(TCaptions&) override { Put(FAfter, FPointsAfter); }
+  std::size_t Bytes() const override;
+
+private:
+  void Put(const TFont& font, const std::vector<TPoint>& points) {
+    FShape->Font->Assign(font);
+    FShape->Points = points;
+  }
+  TMyShape* FShape;
+  TFont FBefore, FAfter;
+  std::vector<TPoint> FPointsBefore, FPointsAfter;
+};
+
 // The changes made, oldest first, and how many of them are in effect: those before that count can
 // be undone, those from it on redone. A new change discards what could have been redone; beyond
 // Limit changes, or ByteLimit bytes kept, the oldest are dropped (the newest change is always

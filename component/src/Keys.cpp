@@ -1,10 +1,11 @@
 #include <Scribolant/Scribolant.h>
 
 // The keys every host gets, as a desktop program's users expect them of a picture with objects
-// on it. A key of the table is the component's whether or not it changes anything (an arrow with
-// nothing selected does nothing, and still goes no further); Escape is taken only when it ends a
-// press, so that it can still close a dialog or leave a field otherwise. Alt with any key is left
-// to the host's menus.
+// on it (Ctrl with an arrow selects instead of moving; Insert places a caption in the middle;
+// Enter and F2 edit the selected caption where it stands). A key of the table is the component's
+// whether or not it changes anything (an arrow with nothing selected does nothing, and still goes
+// no further); Escape is taken only when it ends a press, so that it can still close a dialog or
+// leave a field otherwise. Alt with any key is left to the host's menus.
 bool TMyScribolant::HandleKey(TKeyCode& Key, TShiftState Shift) {
   if (Key == VK_ESCAPE) {
     if (!CancelPress()) return false;
@@ -15,22 +16,42 @@ bool TMyScribolant::HandleKey(TKeyCode& Key, TShiftState Shift) {
   const bool ctrl = Shift.Contains(ssCtrl);
   const int step = Shift.Contains(ssShift) ? 10 : 1;
   switch (Key) {
+  case VK_RETURN:
+  case VK_F1 + 1: // F2
+    // Taken only when it opens the editor, so that Enter can still press a dialog's button.
+    if (ctrl || Shift.Contains(ssShift) || !EditSelected()) return false;
+    break;
+  case VK_INSERT:
+    if (ctrl || Shift.Contains(ssShift) || !PlaceInTheMiddle()) return false;
+    break;
   case VK_DELETE:
   case VK_BACK:
     if (ctrl) return false;
     DeleteSelected();
     break;
   case VK_LEFT:
-    MoveSelected(-step, 0);
+    if (ctrl)
+      SelectPrevious();
+    else
+      MoveSelected(-step, 0);
     break;
   case VK_RIGHT:
-    MoveSelected(step, 0);
+    if (ctrl)
+      SelectNext();
+    else
+      MoveSelected(step, 0);
     break;
   case VK_UP:
-    MoveSelected(0, -step);
+    if (ctrl)
+      SelectPrevious();
+    else
+      MoveSelected(0, -step);
     break;
   case VK_DOWN:
-    MoveSelected(0, step);
+    if (ctrl)
+      SelectNext();
+    else
+      MoveSelected(0, step);
     break;
   case 'Z':
     if (!ctrl) return false;
@@ -48,4 +69,14 @@ bool TMyScribolant::HandleKey(TKeyCode& Key, TShiftState Shift) {
   }
   Key = 0;
   return true;
+}
+
+bool TMyScribolant::PlaceInTheMiddle() {
+  if (!FAComponent || !ImageCanvas) return false;
+  // Measured as the placing measures it, so that the caption's middle is the picture's.
+  const std::string text = FText.substr(0, 50);
+  ImageCanvas->SetFont(FFont.get());
+  const long long w = ImageCanvas->TextWidth(text), h = ImageCanvas->TextHeight(text);
+  return PlaceAt(Scribolant::ClampToInt((FAComponent->Width() - w) / 2),
+                 Scribolant::ClampToInt((FAComponent->Height() - h) / 2));
 }

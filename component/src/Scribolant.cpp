@@ -1,11 +1,13 @@
 #include <Scribolant/Scribolant.h>
 
+#include "CaptionBox.h"
 #include "DrawnPicture.h"
 #include "History.h"
 
 #include <algorithm>
 
 using Scribolant::ClampToInt;
+using Scribolant::Internal::FitBox;
 using Scribolant::Internal::TCaptions;
 using Scribolant::Internal::TSelection;
 
@@ -19,6 +21,9 @@ TMyScribolant::~TMyScribolant() {
   // A hook that called a host's handler in which the component is destroyed looks at this on
   // its return, and touches nothing more.
   *FAlive = false;
+  FEditor.reset(); // without a word to this component
+  FEdited = nullptr;
+  ForgetAccessibleView();
   // The image must never call a destroyed component.
   if (FAComponent) Unhook(FAComponent);
   FPen.reset();
@@ -119,6 +124,8 @@ void TMyScribolant::Unhook(TImage* Image) {
 
 void TMyScribolant::SetAComponent(TImage* Value) {
   ++FHookings;
+  EndEdit(true);
+  ForgetAccessibleView();
   if (FAComponent) Unhook(FAComponent);
   FAComponent = Value;
   FAttachError.clear();
@@ -145,6 +152,7 @@ void TMyScribolant::SetAComponent(TImage* Value) {
     return;
   }
   FreeNotification(FAComponent);
+  UpdateAccessibleView();
 }
 
 void TMyScribolant::Notification(TComponent* Component, TOperation Operation) {
@@ -170,12 +178,12 @@ void TMyScribolant::RedrawAll() {
 void TMyScribolant::Repaint(bool Some) {
   using Scribolant::Internal::TRepaint;
   const TRect all = Rect(0, 0, Snapshot->Width(), Snapshot->Height());
-  TRepaint plan = FDrawn->Plan(Shapes, ImageCanvas, Snapshot->Canvas(), all);
+  TRepaint plan = FDrawn->Plan(Shapes, FEdited, ImageCanvas, Snapshot->Canvas(), all);
   if (plan == TRepaint::Some && !Some) plan = TRepaint::Everything;
   if (plan == TRepaint::Everything) {
     if (ImageCanvas) ImageCanvas->CopyRect(all, Snapshot->Canvas(), all);
-    for (auto it = Shapes.rbegin(); it != Shapes.rend(); ++it)
-      (*it)->Draw();
+    auto it = Shapes.rbegin();
+    DrawInOrder([&]() -> TMyShape* { return it == Shapes.rend() ? nullptr : (it++)->get(); });
   } else if (plan == TRepaint::Some) {
     std::vector<int> meeting;
     try {
@@ -183,8 +191,10 @@ void TMyScribolant::Repaint(bool Some) {
         ImageCanvas->CopyRect(r, Snapshot->Canvas(), r);
         ImageCanvas->SetClipRect(r);
         FDrawn->Meeting(r, meeting);
-        for (const int i : meeting)
-          Shapes[std::size_t(i)]->Draw();
+        auto i = meeting.begin();
+        DrawInOrder([&]() -> TMyShape* {
+          return i == meeting.end() ? nullptr : Shapes[std::size_t(*i++)].get();
+        });
         ImageCanvas->NoClip();
       }
     } catch (...) {
@@ -192,13 +202,45 @@ void TMyScribolant::Repaint(bool Some) {
       throw;
     }
   }
-  if (plan != TRepaint::Everything && !Shapes.empty()) {
-    // The canvas as the last drawing of a whole repaint leaves it: set up by caption 0.
-    TMyShape& last = *Shapes.front();
-    last.UseTextPen();
-    if (last.Selected) last.UseHandlePen();
+  if (plan != TRepaint::Everything) {
+    // The canvas as the last drawing of a whole repaint leaves it: set up by the lowest caption
+    // drawn, then by the handles of the lowest selected one.
+    TMyShape* lowest = nullptr;
+    TMyShape* handles = nullptr;
+    for (auto it = Shapes.rbegin(); it != Shapes.rend(); ++it) {
+      if (it->get() == FEdited) continue;
+      lowest = it->get();
+      if (lowest->Selected) handles = lowest;
+    }
+    if (lowest) lowest->UseTextPen();
+    if (handles) handles->UseHandlePen();
   }
   FDrawn->Drew(ImageCanvas, Snapshot->Canvas());
+  UpdateAccessibleView();
+}
+
+// Draws the captions in the order given, all but the one being edited, and then the handles of
+// the selected ones over all of them, so that drawing the handles again restores every pixel.
+template <class TNext> void TMyScribolant::DrawInOrder(TNext Next) {
+  std::vector<TMyShape*> selected;
+  while (TMyShape* shape = Next()) {
+    if (shape == FEdited) continue; // the editor shows it
+    if (!shape->Selected) {
+      shape->Draw();
+      continue;
+    }
+    selected.push_back(shape);
+    shape->Selected = false;
+    try {
+      shape->Draw();
+    } catch (...) {
+      shape->Selected = true;
+      throw;
+    }
+    shape->Selected = true;
+  }
+  for (TMyShape* shape : selected)
+    shape->DrawHandles();
 }
 
 void TMyScribolant::ForgetDrawn() {
@@ -255,7 +297,10 @@ void TMyScribolant::ImageMouseDown(TObject* Sender, TMouseButton Button, TShiftS
                                    int Y) {
   const THookWatch watch(*this);
   HandleMouseDown(Button, Shift, X, Y);
-  if (watch.StillHooked()) CallSaved(OldMouseDown, Sender, Button, Shift, X, Y);
+  if (!watch.StillHooked()) return;
+  NoteEditPress(Button, Shift, X, Y);
+  UpdateAccessibleView(); // the press may have picked another caption
+  CallSaved(OldMouseDown, Sender, Button, Shift, X, Y);
 }
 
 void TMyScribolant::ImageMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
@@ -268,13 +313,21 @@ void TMyScribolant::ImageMouseUp(TObject* Sender, TMouseButton Button, TShiftSta
                                  int Y) {
   const THookWatch watch(*this);
   HandleMouseUp(Button, Shift, X, Y);
-  if (watch.StillHooked()) CallSaved(OldMouseUp, Sender, Button, Shift, X, Y);
+  if (!watch.StillHooked()) return;
+  EditAfterRelease(X, Y);
+  CallSaved(OldMouseUp, Sender, Button, Shift, X, Y);
 }
 
 // Press, drag and release ------------------------------------------------------------------------
 
 void TMyScribolant::HandleMouseDown(TMouseButton Button, TShiftState, int X, int Y) {
   if (Button != mbLeft) return;
+  EndEdit(true);
+  if (PressState != 9 && (ActionMode == amCreate || ActionMode == amSelect)) {
+    const TSelection before = CurrentSelection();
+    FPressCurrent = before.Current;
+    FPressSelected = before.Selected;
+  }
   StartPoint = Point(X, Y);
   CurrentPoint = StartPoint;
   if (ActionMode == amCreate) {
@@ -351,8 +404,7 @@ void TMyScribolant::PlaceCurrentShape() {
   CurrentPoint.X = ClampToInt(0LL + first.X + shape->Canvas->TextWidth(shape->Caption));
   shape->AddPoint(CurrentPoint);
   shape->Select();
-  // Undone, the placing leaves no caption current: the press had deselected the one before.
-  AppendRecorded(std::move(FUnfinished), TSelection{});
+  AppendRecorded(std::move(FUnfinished), TSelection{FPressCurrent, FPressSelected});
   Repaint();
 }
 
@@ -380,7 +432,7 @@ void TMyScribolant::HandleMouseUp(TMouseButton, TShiftState, int X, int Y) {
           CurrentShape->EndMove(StartPoint, CurrentPoint);
         else
           CurrentShape->EndResize(StartPoint, CurrentPoint);
-        RecordMove(CurrentShape, std::move(before));
+        RecordMove(CurrentShape, std::move(before), {FPressCurrent, FPressSelected});
       }
       Repaint();
       break;
@@ -406,21 +458,12 @@ void TMyScribolant::ShowPosition(int X, int Y) {
 
 // Caption operations -----------------------------------------------------------------------------
 
-namespace {
-// The second point of a caption: the far corner of the box its text needs on its canvas.
-void FitBox(TMyShape& shape) {
-  if (shape.Points.size() < 2) shape.Points.resize(2, shape.GetPoint(0));
-  const std::string& text = shape.Caption;
-  shape.Points[1] = Point(ClampToInt(0LL + shape.Points[0].X + shape.Canvas->TextWidth(text)),
-                          ClampToInt(0LL + shape.Points[0].Y + shape.Canvas->TextHeight(text)));
-}
-} // namespace
-
 bool TMyScribolant::DeleteShape(int Index) {
   if (Index < 0 || Index >= ShapeCount()) return false;
   const TSelection before = CurrentSelection();
   std::unique_ptr<TMyShape> removed = std::move(Shapes[std::size_t(Index)]);
   if (removed.get() == CurrentShape) CurrentShape = nullptr;
+  if (removed.get() == FPressCurrent) FPressCurrent = nullptr, FPressSelected = false;
   Shapes.erase(Shapes.begin() + Index);
   // The history keeps the caption, so that an undo brings back the object itself.
   auto change =
@@ -486,10 +529,12 @@ void TMyScribolant::AppendRecorded(std::unique_ptr<TMyShape> Shape, const TSelec
   FHistory->Record(std::move(change));
 }
 
-void TMyScribolant::RecordMove(TMyShape* Shape, std::vector<TPoint> Before) {
+void TMyScribolant::RecordMove(TMyShape* Shape, std::vector<TPoint> Before,
+                               const TSelection& Selection) {
   auto change = Scribolant::Internal::MoveChangeOf(Shape, std::move(Before));
   if (!change) return;
-  change->Before = change->After = CurrentSelection();
+  change->Before = Selection;
+  change->After = CurrentSelection();
   FHistory->Record(std::move(change));
 }
 
@@ -527,6 +572,7 @@ bool TMyScribolant::Redo() {
 // taken back or made again, and the picture repainted.
 bool TMyScribolant::StepHistory(bool Forward) {
   if (!(Forward ? FHistory->CanRedo() : FHistory->CanUndo())) return false;
+  EndEdit(false);
   EndPress();
   TCaptions captions{Shapes, CurrentShape};
   if (Forward)
@@ -541,6 +587,7 @@ bool TMyScribolant::StepHistory(bool Forward) {
 
 bool TMyScribolant::EndPress() {
   if (PressState != 9) return false;
+  FEditAtRelease = false;
   if (CurrentShape && CurrentShape == FUnfinished.get()) CurrentShape = nullptr;
   FUnfinished.reset();
   ActionMode = FShapeTool == SpText ? amCreate : amSelect;
@@ -550,6 +597,10 @@ bool TMyScribolant::EndPress() {
 
 bool TMyScribolant::CancelPress() {
   if (!EndPress()) return false;
+  // As if the press had never been made: its selection comes back.
+  if (CurrentShape) CurrentShape->Selected = false;
+  CurrentShape = FPressCurrent;
+  if (CurrentShape) CurrentShape->Selected = FPressSelected;
   Repaint();
   return true;
 }
@@ -565,6 +616,7 @@ int StepWithin(long long D, long long Low, long long High) {
 } // namespace
 
 bool TMyScribolant::MoveSelected(int DX, int DY) {
+  EndEdit(true);
   TMyShape* shape = CurrentShape;
   if (!shape || !shape->Selected || shape == FUnfinished.get()) return false;
   EndPress();
@@ -580,7 +632,7 @@ bool TMyScribolant::MoveSelected(int DX, int DY) {
       p = Point(p.X + dx, p.Y + dy);
   }
   const std::uint64_t recorded = FHistory->Recorded();
-  RecordMove(shape, std::move(before));
+  RecordMove(shape, std::move(before), CurrentSelection());
   Repaint();
   if (FHistory->Recorded() != recorded) NotifyChange();
   return true;

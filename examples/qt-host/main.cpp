@@ -210,9 +210,10 @@ int SelfTest(TCaptionWindow& window, const QString& in, const QString& out) {
   // then go to the picture and on through the scroll area to the window.
   picture->setFocus(Qt::MouseFocusReason);
   if (window.focusWidget() != picture) return 1;
-  Key(&window, Qt::Key_Z, Qt::ControlModifier); // back to (60,100)
+  // "Qt host" back to (60,100), and "Hello" selected again, as it was before that drag.
+  Key(&window, Qt::Key_Z, Qt::ControlModifier);
   const bool redoAfterUndo = window.Captions->CanRedo();
-  Key(&window, Qt::Key_Right, Qt::ShiftModifier); // to (70,100)
+  Key(&window, Qt::Key_Right, Qt::ShiftModifier); // "Hello" to (50,60)
   if (!window.SaveAs(out)) return 1;
   TMyScribolant& c = *window.Captions;
   std::printf("%d captions:", c.ShapeCount());

@@ -586,3 +586,32 @@ TEST_F(AttachTest, RedrawAllPaintsTheLowerIndexOnTop) {
   EXPECT_FALSE(SameImage(Pixels(), reversed));
 }
 } // namespace
+
+// A caption below the selected one covers part of a handle: the handles are drawn over every
+// caption, so that the press that deselects (drawing them again) gives back every pixel.
+TEST_F(AttachTest, HandlesLieOverEveryCaptionSoDeselectingRestoresEveryPixel) {
+  c.SetShapeTool(SpSelecting);
+  c.SetAComponent(image.get());
+  const TFont font = MakeFont(-30, clYellow);
+  const int w = RefTextWidth(font, "Wg"), h = RefTextHeight(font);
+  const TPoint b0 = Point(20, 20), b1 = Point(20 + w, 20 + h);
+  const TPoint a0 = Point(b1.X - 12, b1.Y - 14);
+  AddCaption(c, "Wg", a0, Point(a0.X + w, a0.Y + h), font);
+  TMyShape* b = AddCaption(c, "Wg", b0, b1, MakeFont(-30, clBlue));
+  b->Selected = true;
+  c.CurrentShape = b;
+  c.RedrawAll();
+  EXPECT_TRUE(SameImage(PictureOf(image.get()), RefScene(DetailedPicture(160, 100), c)));
+
+  // Drawn with its caption, the handle would lie under the caption at index 0.
+  QImage inline_ = DetailedPicture(160, 100);
+  PaintText(inline_, *b->Font, clBlue, b0.X, b0.Y, "Wg");
+  NotXorHandles(inline_, b0, b1, HotColor);
+  PaintText(inline_, font, clYellow, a0.X, a0.Y, "Wg");
+  ASSERT_FALSE(SameImage(PictureOf(image.get()), inline_)) << "the captions must overlap a handle";
+
+  c.HandleMouseDown(mbLeft, {}, 150, 95);
+  c.HandleMouseUp(mbLeft, {}, 150, 95);
+  ASSERT_FALSE(b->Selected);
+  EXPECT_TRUE(SameImage(PictureOf(image.get()), RefScene(DetailedPicture(160, 100), c)));
+}

@@ -59,8 +59,8 @@ public:
 
 struct ChangeCase {
   const char* name;
-  // Brings the component to the moment just before the change (a press that has not yet been
-  // released, for the changes a release makes).
+  // Brings the component to the moment just before the change. A change that a press and its
+  // release make begins at the press: undone, it gives back the selection from before the press.
   std::function<void(History&)> before;
   std::function<void(History&)> change;
 };
@@ -70,20 +70,33 @@ void PrintTo(const ChangeCase& k, std::ostream* os) {
 void Nothing(History&) {}
 
 const std::vector<ChangeCase> Changes = {
-    {"PlaceAtTheRelease",
+    {"PlaceAtTheRelease", [](History& r) { r.c.SetShapeTool(SpText); },
      [](History& r) {
-       r.c.SetShapeTool(SpText);
        r.Down(30, 90);
-     },
-     [](History& r) {
        r.Move(60, 100);
        r.Up(60, 100);
      }},
-    {"MoveByADrag", [](History& r) { r.Down(20, 15); },
+    {"PlaceWithTheCurrentCaptionDeselected",
      [](History& r) {
+       r.Deselect();
+       r.c.SetShapeTool(SpText);
+     },
+     [](History& r) {
+       r.Down(30, 90);
+       r.Up(30, 90);
+     }},
+    {"MoveByADrag", Nothing,
+     [](History& r) {
+       r.Down(20, 15);
        r.Move(30, 25);
        r.Move(35, 30);
        r.Up(35, 30);
+     }},
+    {"MoveTheSelectedByADrag", Nothing,
+     [](History& r) {
+       r.Down(120, 68);
+       r.Move(130, 70);
+       r.Up(130, 70);
      }},
     {"NudgeTheSelected", Nothing, [](History& r) { EXPECT_TRUE(r.c.MoveSelected(-3, 7)); }},
     {"DeleteTheCurrent", Nothing, [](History& r) { EXPECT_TRUE(r.c.DeleteShape(1)); }},
@@ -160,11 +173,11 @@ TEST_F(History, AChainUndoneAndRedoneStepByStep) {
   };
   step([&] { c.MoveSelected(5, 5); });
   step([&] { c.SetSelectedText("B2"); });
-  Down(20, 15); // the pick is no change: the move starts from it
-  step([&] { Move(40, 40), Up(40, 40); });
+  // A gesture's change begins at its press.
+  step([&] { Down(20, 15), Move(40, 40), Up(40, 40); });
   step([&] { c.DeleteShape(1); });
-  c.SetShapeTool(SpText), Down(120, 20);
-  step([&] { Up(120, 20); });
+  c.SetShapeTool(SpText);
+  step([&] { Down(120, 20), Up(120, 20); });
   step([&] { c.DeleteSelected(); });
   for (std::size_t i = steps.size(); i-- > 0;) {
     ASSERT_TRUE(c.Undo());
@@ -368,12 +381,13 @@ TEST_F(History, MoveSelectedDuringADragCancelsItFirst) {
   EXPECT_EQ(B->GetPoint(0), Point(101, 60)) << "the release does not move it";
 }
 
-// CancelPress in each kind of press, then the release.
+// CancelPress in each kind of press, then the release: the captions, the selection and the
+// picture are those of the moment before the press.
 struct CancelCase {
   const char* name;
   std::function<void(History&)> press;
   TActionMode mode;
-  int currentIndex, selected;
+  std::function<void(History&)> setup = Nothing; // before the press
 };
 void PrintTo(const CancelCase& k, std::ostream* os) {
   *os << k.name;
@@ -385,30 +399,45 @@ const std::vector<CancelCase> Cancels = {
        r.c.SetShapeTool(SpText);
        r.Down(30, 90), r.Move(80, 100), r.Move(90, 110);
      },
-     amCreate, kNone, -1},
-    {"Moving", [](History& r) { r.Down(20, 15), r.Move(30, 30), r.Move(60, 50); }, amSelect, 0, 0},
-    {"Resizing", [](History& r) { r.Down(150, 76), r.Move(160, 90); }, amSelect, 1, 1},
-    {"PickOnEmptySpace", [](History& r) { r.Down(190, 110), r.Move(150, 100); }, amSelect, 1, -1},
+     amCreate},
+    {"PlacingWithTheCurrentCaptionDeselected",
+     [](History& r) {
+       r.c.SetShapeTool(SpText);
+       r.Down(30, 90), r.Move(80, 100);
+     },
+     amCreate, [](History& r) { r.Deselect(); }},
+    {"SecondPlacingPress",
+     [](History& r) {
+       r.c.SetShapeTool(SpText);
+       r.Down(30, 90), r.Move(80, 100), r.Down(40, 95);
+     },
+     amCreate},
+    {"Moving", [](History& r) { r.Down(20, 15), r.Move(30, 30), r.Move(60, 50); }, amSelect},
+    {"MovingTheSelected", [](History& r) { r.Down(120, 68), r.Move(130, 90); }, amSelect},
+    {"Resizing", [](History& r) { r.Down(150, 76), r.Move(160, 90); }, amSelect},
+    {"PickOnEmptySpace", [](History& r) { r.Down(190, 110), r.Move(150, 100); }, amSelect},
     {"PlacingSwitchedToTheSelectTool",
      [](History& r) {
        r.c.SetShapeTool(SpText);
        r.Down(30, 90), r.Move(80, 100);
        r.c.SetShapeTool(SpSelecting);
      },
-     amSelect, kNone, -1},
+     amSelect},
     {"MovingSwitchedToTheTextTool",
      [](History& r) {
        r.Down(20, 15), r.Move(30, 30);
        r.c.SetShapeTool(SpText);
      },
-     amCreate, 0, 0},
+     amCreate},
 };
 
 class Cancel : public History, public testing::WithParamInterface<CancelCase> {};
 
 TEST_P(Cancel, EndsThePressWithoutItsEffectAndTheReleaseDoesNothing) {
   const CancelCase& k = GetParam();
-  const std::vector<TPoint> a = Shape(0)->Points, b = B->Points;
+  k.setup(*this);
+  const TStateView before = State();
+  const QImage beforePixels = Pixels();
   k.press(*this);
   ASSERT_EQ(c.PressState, 9);
   changes = 0;
@@ -416,22 +445,15 @@ TEST_P(Cancel, EndsThePressWithoutItsEffectAndTheReleaseDoesNothing) {
   EXPECT_TRUE(c.CancelPress());
   EXPECT_EQ(c.PressState, 0);
   EXPECT_EQ(c.ActionMode, k.mode);
-  EXPECT_EQ(c.ShapeCount(), 2);
-  EXPECT_EQ(CurrentIndex(), k.currentIndex);
-  EXPECT_EQ(c.SelectedIndex(), k.selected);
-  EXPECT_EQ(Shape(0)->Points, a);
-  EXPECT_EQ(B->Points, b);
-  EXPECT_TRUE(SameImage(Pixels(), RefScene(Snapshot(), c))) << "the outlines are gone";
+  EXPECT_EQ(State(), before);
+  EXPECT_TRUE(SameImage(Pixels(), beforePixels)) << "the outlines are gone";
   const QImage cancelled = Pixels();
   EXPECT_FALSE(c.CancelPress()) << "no press any more";
 
   Move(100, 100);
   Up(100, 100);
-  EXPECT_EQ(c.ShapeCount(), 2);
   EXPECT_EQ(c.ActionMode, k.mode);
-  EXPECT_EQ(CurrentIndex(), k.currentIndex);
-  EXPECT_EQ(Shape(0)->Points, a);
-  EXPECT_EQ(B->Points, b);
+  EXPECT_EQ(State(), before);
   EXPECT_TRUE(SameImage(Pixels(), cancelled)) << "the release draws nothing";
   EXPECT_EQ(changes, 0);
   ASSERT_TRUE(c.Undo());

@@ -36,6 +36,17 @@ struct TScene {
   testing::AssertionResult AsWhole() {
     return SameImage(PictureOf(image.get()), RefScene(snapshot, c));
   }
+  // With the editor open over caption `edited`, which the picture leaves out.
+  testing::AssertionResult AsWholeWithout(int edited) {
+    std::vector<TRefCaption> captions;
+    for (int i = 0; i < c.ShapeCount(); ++i) {
+      const TMyShape* s = c.GetShape(i);
+      if (i != edited)
+        captions.push_back({s->GetPoint(0), s->GetPoint(1), s->Caption, *s->Font, s->Selected});
+    }
+    return SameImage(PictureOf(image.get()),
+                     RenderPicture(snapshot, captions, {ShadowOn, ShadowColor, HotColor}));
+  }
   TPoint Middle(int i) {
     const TMyShape& s = *c.Shapes[std::size_t(i)];
     return Point((s.GetPoint(0).X + s.GetPoint(1).X) / 2, (s.GetPoint(0).Y + s.GetPoint(1).Y) / 2);
@@ -99,6 +110,32 @@ const TAction Actions[] = {
            t.snapshot = t.c.GetTImage()->Pixels().copy(), t.c.DeleteShape(2);
      }},
     {"shadow switched", [](TScene& t) { t.c.SetShadow(!ShadowOn), t.c.DeleteShape(4); }},
+    {"restyle the selected",
+     [](TScene& t) {
+       const TFont f = MakeFont(-31, clLime, "Arial");
+       t.c.SetSelectedFont(&f);
+     }},
+    {"restyle one under others, and undo it",
+     [](TScene& t) {
+       const TFont f = MakeFont(-9, clFuchsia);
+       t.c.SetShapeFont(33, &f), t.c.Undo();
+     }},
+    {"clear the selection", [](TScene& t) { t.c.ClearSelection(); }},
+    {"select the next and the previous",
+     [](TScene& t) { t.c.SelectNext(), t.c.SelectNext(), t.c.SelectPrevious(); }},
+    {"place at a point", [](TScene& t) { t.c.PlaceAt(140, 100); }},
+    {"edit and leave it as it was",
+     [](TScene& t) {
+       ASSERT_TRUE(t.c.EditSelected());
+       EXPECT_TRUE(t.AsWholeWithout(5));
+       t.c.EndEdit(false);
+     }},
+    {"edit and commit a new text",
+     [](TScene& t) {
+       ASSERT_TRUE(t.c.EditSelected());
+       t.c.Editor()->SetText("Edited where it stands");
+       t.c.EndEdit(true);
+     }},
 };
 
 TEST_P(PartialRepaint, EachActionGivesTheWholeRepaintsPicture) {

@@ -112,8 +112,8 @@ TEST_F(Keyboard, EscapeCancelsADragWithTheButtonHeldWhereverTheFocusIs) {
   // A placing press too, with a button focused.
   Form1->BitBtn5->SetFocus();
   Click(Form1->SpeedButton7);
+  const QImage pressed = Picture(); // cancelled, the press gives its handles back
   Mouse(QEvent::MouseButtonPress, QPoint(150, 150), Qt::LeftButton, Qt::LeftButton);
-  const QImage pressed = Picture(); // the press took the handles away
   Mouse(QEvent::MouseMove, QPoint(170, 170), Qt::NoButton, Qt::LeftButton);
   EXPECT_NE(Picture(), pressed) << "the rubber band shows";
   Key(Qt::Key_Escape);
@@ -158,7 +158,7 @@ TEST_P(KeyTableInTheWindow, EachKeyDoesWhatItsOperationDoes) {
   TMyScribolant* c = Stage(row.DuringDrag);
   Key(row.QtKey, row.Modifiers);
   const TKeyOutcome got = OutcomeOf(*c, Picture());
-  if (row.Same) {
+  if (row.Same && !row.OpensTheEditor) {
     EXPECT_TRUE(Form1->BitBtn5->Focused()) << "a key the component used goes no further";
   }
 

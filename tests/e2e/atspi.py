@@ -13,6 +13,10 @@ its process id. Commands (each waits up to TIMEOUT seconds for what it looks for
   text PID TIMEOUT NAME          the text of the shown editable field named NAME
   focused PID TIMEOUT            the name of the control that has the keyboard focus
   dump PID TIMEOUT               the shown windows' accessible trees: role, name, extents
+  items PID TIMEOUT NAME [WANT]  the static-text (label) children of the control NAME, one line each:
+                                 TEXT, a tab, "selected" or "-", a tab, X Y WIDTH HEIGHT; with
+                                 WANT, waits until the lines without their extents read WANT
+                                 (lines separated by "|")
 
 Exit status 0 on success, 1 when the time runs out, 2 on a usage error.
 """
@@ -172,6 +176,29 @@ def dump(pid):
     return "\n".join(lines)
 
 
+def items(pid, name, want):
+    app = app_of(pid)
+    if app is None:
+        return None
+    for w in windows(app):
+        for acc in walk(w):
+            if acc.name != name or not showing(acc):
+                continue
+            lines, short = [], []
+            for i in range(acc.childCount):
+                child = acc.getChildAtIndex(i)
+                if child is None or child.getRole() not in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC):
+                    continue
+                selected = child.getState().contains(pyatspi.STATE_SELECTED)
+                e = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                short.append("%s\t%s" % (child.name, "selected" if selected else "-"))
+                lines.append("%s\t%d %d %d %d" % (short[-1], e.x, e.y, e.width, e.height))
+            if want is not None and "|".join(short) != want:
+                return None
+            return "\n".join(lines) if lines else True
+    return None
+
+
 def main(argv):
     if len(argv) < 4:
         print(__doc__, file=sys.stderr)
@@ -185,6 +212,9 @@ def main(argv):
         result = poll(timeout, lambda: text(pid, argv[4]))
     elif command == "focused":
         result = poll(timeout, lambda: focused(pid))
+    elif command == "items" and len(argv) > 4:
+        want = argv[5].replace("\\t", "\t") if len(argv) > 5 else None
+        result = poll(timeout, lambda: items(pid, argv[4], want))
     elif command == "dump":
         result = poll(timeout, lambda: dump(pid))
     elif command == "dialog":

@@ -206,9 +206,8 @@ settle "$W" after-box.png "$PIC" 10 same after-box.png moved.png ||
   fail "the picture is not as before once the message box has closed"
 
 # 6. Undo and redo from the keyboard, with a button focused (GetSelectedText keeps the focus
-# after its message box). Each undo gives back the picture as it was just before its change:
-# before a placing, the press had already taken the handles away; before a move or a deletion,
-# the caption was picked.
+# after its message box). Each undo gives back the picture as it was just before its change: for
+# a placing or a move, the picture before its press; before a deletion, the caption was picked.
 key() { xdo key "$@"; }
 # after_key NAME FILE EXPECTED: the picture settles to EXPECTED (a screenshot) exactly.
 after_key() {

@@ -35,15 +35,15 @@ TEST(QtHostExample, SavesThePictureWithItsCaptionsAndNoHandles) {
   ASSERT_TRUE(run.waitForFinished(60000)) << Program().toStdString();
   ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
   EXPECT_EQ(run.readAllStandardOutput().toStdString(),
-            "2 captions: \"Hello\" at (40,60) \"Qt host\" at (70,100); redo after the undo on, "
+            "2 captions: \"Hello\" at (50,60) \"Qt host\" at (60,100); redo after the undo on, "
             "now off; saved\n");
 
   TFont font;
   font.SetHeight(-24);
   font.SetColor(clYellow);
   const std::vector<TRefCaption> captions = {
-      {Point(40, 60), Point(40, 60), "Hello", font, false},
-      {Point(70, 100), Point(70, 100), "Qt host", font, false},
+      {Point(50, 60), Point(50, 60), "Hello", font, false},
+      {Point(60, 100), Point(60, 100), "Qt host", font, false},
   };
   const QImage want = RenderPicture(picture.convertToFormat(QImage::Format_RGB32), captions,
                                     {true, clBlack, clGray});

@@ -78,6 +78,11 @@ void TInteractionModel::Outline(const TModelShape& s) {
 
 void TInteractionModel::MouseDown(TMouseButton button, int x, int y) {
   if (button != mbLeft) return;
+  if (PressState != 9 && (Mode == amCreate || Mode == amSelect)) {
+    const bool finished = Current && Current != Unfinished.get();
+    PressCurrent = finished ? Current : nullptr;
+    PressSelected = finished && Current->Selected;
+  }
   Start = CurrentPoint = Point(x, y);
   if (Mode == amCreate) {
     if (Current) Deselect(*Current);
@@ -126,7 +131,7 @@ void TInteractionModel::MouseUp(int x, int y) {
   if (PressState == 9) {
     if (Mode == amCreate) {
       if (Current && Current == Unfinished.get()) {
-        TModelState before = Capture();
+        TModelState before = CaptureAtPress();
         TModelShape& s = *Current;
         s.Caption = Text.substr(0, 50);
         // Measured in the caption's own font, taken at the press, whatever the component's font
@@ -142,7 +147,7 @@ void TInteractionModel::MouseUp(int x, int y) {
       RedrawAll();
     } else if (Mode == amResize || Mode == amMove) {
       if (Mode == amMove && Current) {
-        TModelState before = Capture();
+        TModelState before = CaptureAtPress();
         for (TPoint& p : Current->Points) {
           p.X += CurrentPoint.X - Start.X;
           p.Y += CurrentPoint.Y - Start.Y;
@@ -192,6 +197,8 @@ bool TInteractionModel::DeleteShape(int index) {
   if (index < 0 || index >= int(Shapes.size())) return false;
   TModelState before = Capture();
   if (Shapes[std::size_t(index)].get() == Current) Current = nullptr;
+  if (Shapes[std::size_t(index)].get() == PressCurrent)
+    PressCurrent = nullptr, PressSelected = false;
   Shapes.erase(Shapes.begin() + index);
   Commit(std::move(before));
   RedrawAll();
@@ -253,6 +260,15 @@ TModelState TInteractionModel::Capture() const {
   return state;
 }
 
+TModelState TInteractionModel::CaptureAtPress() const {
+  TModelState state = Capture();
+  for (TModelShape& s : state.Shapes)
+    s.Selected = false;
+  state.Current = IndexOf(PressCurrent);
+  if (state.Current >= 0) state.Shapes[std::size_t(state.Current)].Selected = PressSelected;
+  return state;
+}
+
 void TInteractionModel::Commit(TModelState before) {
   History.resize(Done);
   History.push_back({std::move(before), Capture()});
@@ -270,6 +286,7 @@ void TInteractionModel::Restore(const TModelState& state) {
     Shapes.push_back(std::make_unique<TModelShape>(s));
   Current = state.Current >= 0 ? Shapes[std::size_t(state.Current)].get() : nullptr;
   Unfinished.reset();
+  PressCurrent = nullptr; // the press was ended first
 }
 
 bool TInteractionModel::EndPress() {
@@ -283,6 +300,9 @@ bool TInteractionModel::EndPress() {
 
 bool TInteractionModel::CancelPress() {
   if (!EndPress()) return false;
+  if (Current) Current->Selected = false;
+  Current = PressCurrent;
+  if (Current) Current->Selected = PressSelected;
   RedrawAll();
   return true;
 }
@@ -324,5 +344,59 @@ bool TInteractionModel::MoveSelected(int dx, int dy) {
     p = Point(int(p.X + ex), int(p.Y + ey));
   if (ex != 0 || ey != 0) Commit(std::move(before));
   RedrawAll();
+  return true;
+}
+
+bool TInteractionModel::SetShapeFont(int index, const TFont& font) {
+  if (index < 0 || index >= int(Shapes.size())) return false;
+  TModelShape& s = *Shapes[std::size_t(index)];
+  const TFont& f = s.Font;
+  if (f.Name() == font.Name() && f.Height() == font.Height() && f.Color() == font.Color() &&
+      f.Style() == font.Style() && f.Charset() == font.Charset())
+    return false;
+  TModelState before = Capture();
+  s.Font = font;
+  FitBox(s);
+  Commit(std::move(before));
+  RedrawAll();
+  return true;
+}
+
+bool TInteractionModel::SelectStep(int step) {
+  const int count = int(Shapes.size());
+  if (count == 0) return false;
+  const bool cancelled = EndPress();
+  const int from = SelectedIndex();
+  const int to = from < 0 ? (step > 0 ? 0 : count - 1) : (from + step + count) % count;
+  TModelShape* shape = Shapes[std::size_t(to)].get();
+  if (Current && Current != shape) Deselect(*Current);
+  Current = shape;
+  if (cancelled) {
+    shape->Selected = true;
+    RedrawAll();
+  } else {
+    Select(*shape);
+  }
+  return true;
+}
+
+bool TInteractionModel::PlaceAt(int x, int y) {
+  EndPress();
+  const TActionMode mode = Mode;
+  Mode = amCreate;
+  MouseDown(mbLeft, x, y);
+  MouseUp(x, y);
+  Mode = mode;
+  return true;
+}
+
+bool TInteractionModel::Edit(const std::string& text, bool keep) {
+  const int index = SelectedIndex();
+  if (index < 0) return false;
+  EndPress();
+  if (keep && text.substr(0, 50) != Shapes[std::size_t(index)]->Caption)
+    SetShapeText(index, text);
+  else
+    RedrawAll();
   return true;
 }

@@ -62,6 +62,11 @@ public:
   bool CanRedo() const { return Done < History.size(); }
   bool MoveSelected(int dx, int dy);
   bool CancelPress();
+  // Restyling, keyboard selection and placing, and an edit in place opened and closed at once.
+  bool SetShapeFont(int index, const TFont& font);
+  bool SelectStep(int step);
+  bool PlaceAt(int x, int y);
+  bool Edit(const std::string& text, bool keep);
   TModelState Capture() const;
 
   int SelectedIndex() const;
@@ -74,6 +79,9 @@ public:
   std::vector<std::unique_ptr<TModelShape>> Shapes;
   TModelShape* Current = nullptr;
   std::unique_ptr<TModelShape> Unfinished; // made by a placing press, until its release
+  // The selection of the moment before the press in progress.
+  TModelShape* PressCurrent = nullptr;
+  bool PressSelected = false;
   TActionMode Mode = amNone;
   int PressState = 0;
   TPoint Start, CurrentPoint;
@@ -101,6 +109,8 @@ private:
   void Outline(const TModelShape& shape);
   void FitBox(TModelShape& shape);
   void Commit(TModelState before);
+  // The state now, with the selection of the moment before the press.
+  TModelState CaptureAtPress() const;
   void Restore(const TModelState& state);
   bool EndPress();
 };

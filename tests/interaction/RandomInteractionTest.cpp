@@ -147,6 +147,32 @@ public:
     case TStepKind::Cancel:
       if (c.CancelPress() != model.CancelPress()) answer = "CancelPress answered wrongly";
       break;
+    case TStepKind::Restyle: {
+      const TFont font = TestFont(step.X);
+      const bool done = step.A == -2 ? c.SetSelectedFont(&font) : c.SetShapeFont(step.A, &font);
+      if (done != model.SetShapeFont(step.A == -2 ? model.SelectedIndex() : step.A, font))
+        answer = "SetShapeFont answered wrongly";
+      break;
+    }
+    case TStepKind::SelectStep:
+      if ((step.A ? c.SelectNext() : c.SelectPrevious()) != model.SelectStep(step.A ? 1 : -1))
+        answer = "SelectNext/SelectPrevious answered wrongly";
+      break;
+    case TStepKind::PlaceAt:
+      if (c.PlaceAt(step.X, step.Y) != model.PlaceAt(step.X, step.Y))
+        answer = "PlaceAt answered wrongly";
+      break;
+    case TStepKind::Edit: {
+      const bool opened = c.EditSelected();
+      if (opened) {
+        if (!c.IsEditing() || !c.Editor()) return "the editor did not open";
+        c.Editor()->SetText(step.S);
+        c.EndEdit(step.A == 0);
+        if (c.IsEditing()) return "the editor did not close";
+      }
+      if (opened != model.Edit(step.S, step.A == 0)) answer = "EditSelected answered wrongly";
+      break;
+    }
     }
     if (!answer.empty()) return answer;
     return Check();

@@ -84,6 +84,20 @@ std::string Describe(const TStep& s) {
     return "MoveSelected(" + std::to_string(s.X) + ", " + std::to_string(s.Y) + ")";
   case TStepKind::Cancel:
     return "CancelPress()";
+  case TStepKind::Restyle: {
+    TStep font;
+    font.Kind = TStepKind::Font;
+    font.A = s.X;
+    return (s.A == -2 ? std::string("SetSelectedFont(")
+                      : "SetShapeFont(" + std::to_string(s.A) + ", ") +
+           Describe(font).substr(8) + ")";
+  }
+  case TStepKind::SelectStep:
+    return s.A ? "SelectNext()" : "SelectPrevious()";
+  case TStepKind::PlaceAt:
+    return "PlaceAt" + At(s);
+  case TStepKind::Edit:
+    return "EditSelected(), " + Quoted(s.S) + (s.A ? ", Escape" : ", Enter");
   }
   return "?";
 }
@@ -170,13 +184,25 @@ std::vector<TStep> TStepGenerator::Next(const TInteractionModel& m, Qt::MouseBut
     const int h = Below(100);
     // Mostly one step back or forth, sometimes a long way.
     const int times = Below(8) ? 1 : Between(2, 40);
-    if (h < 35) return {TStep{TStepKind::Undo, times, 0, 0, {}}};
-    if (h < 55) return {TStep{TStepKind::Redo, times, 0, 0, {}}};
-    if (h < 85) {
+    if (h < 25) return {TStep{TStepKind::Undo, times, 0, 0, {}}};
+    if (h < 40) return {TStep{TStepKind::Redo, times, 0, 0, {}}};
+    if (h < 60) {
       static const int steps[] = {-10, -1, 0, 1, 10};
       return {TStep{TStepKind::Nudge, 0, steps[Below(5)], steps[Below(5)], {}}};
     }
-    return {TStep{TStepKind::Cancel, 0, 0, 0, {}}};
+    if (h < 67) return {TStep{TStepKind::Cancel, 0, 0, 0, {}}};
+    if (h < 77)
+      return {TStep{
+          TStepKind::Restyle, Below(3) ? -2 : Between(-1, count), Below(TestFontCount), 0, {}}};
+    if (h < 85) return {TStep{TStepKind::SelectStep, Below(2), 0, 0, {}}};
+    if (h < 91) {
+      const TPoint p = Aim(m);
+      return {TStep{TStepKind::PlaceAt, 0, p.X, p.Y, {}}};
+    }
+    // What a one-line editor holds: no line breaks or tabs.
+    std::string text = AnyText();
+    std::erase_if(text, [](char ch) { return ch == '\t' || ch == '\n'; });
+    return {TStep{TStepKind::Edit, Below(4) ? 0 : 1, 0, 0, text}};
   }
   const int r = Below(1000);
   auto mouse = [&](TStepKind kind, int button, TPoint p) {

@@ -1,6 +1,7 @@
 #pragma once
 // The steps of a random interaction: mouse events on the image, property assignments, caption
-// operations, undo, redo, nudges and cancelled presses, each replayable on its own, and a seeded
+// operations, undo, redo, nudges, cancelled presses, restyles, keyboard selection and placing, and
+// edits in place, each replayable on its own, and a seeded
 // generator that aims them at what is on the picture.
 #include <Scribolant/Font.h>
 #include <Scribolant/Geometry.h>
@@ -36,6 +37,10 @@ enum class TStepKind {
   Redo,            // A: how many in a row
   Nudge,           // MoveSelected(X, Y)
   Cancel,          // CancelPress
+  Restyle,         // SetShapeFont(A, TestFont(X)); A = -2: SetSelectedFont
+  SelectStep,      // A: 1 SelectNext, 0 SelectPrevious
+  PlaceAt,         // PlaceAt(X, Y)
+  Edit,            // EditSelected, the editor's text set to S, then A: 0 kept, 1 left (Escape)
 };
 
 struct TStep {

@@ -23,6 +23,7 @@ struct TKeyRow {
   // The operation the key is, or none for a key the component leaves alone (HandleKey answers
   // false and nothing changes).
   std::function<void(TMyScribolant&)> Same;
+  bool OpensTheEditor = false; // which takes the keyboard focus
 };
 
 inline std::vector<TKeyRow> KeyTable() {
@@ -32,6 +33,10 @@ inline std::vector<TKeyRow> KeyTable() {
   const auto undo = [](C& c) { c.Undo(); };
   const auto redo = [](C& c) { c.Redo(); };
   const auto cancel = [](C& c) { c.CancelPress(); };
+  const auto next = [](C& c) { c.SelectNext(); };
+  const auto previous = [](C& c) { c.SelectPrevious(); };
+  const auto insert = [](C& c) { c.PlaceInTheMiddle(); };
+  const auto edit = [](C& c) { c.EditSelected(); };
   const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier,
                               ctrl = Qt::ControlModifier, alt = Qt::AltModifier;
   return {
@@ -60,6 +65,17 @@ inline std::vector<TKeyRow> KeyTable() {
       {"CtrlZDuringADrag", Qt::Key_Z, ctrl, 'Z', {ssCtrl}, true, undo},
       {"EscapeDuringADrag", Qt::Key_Escape, none, VK_ESCAPE, {}, true, cancel},
       {"EscapeWithNoPress", Qt::Key_Escape, none, VK_ESCAPE, {}, false, {}},
+      {"CtrlRight", Qt::Key_Right, ctrl, VK_RIGHT, {ssCtrl}, false, next},
+      {"CtrlDown", Qt::Key_Down, ctrl, VK_DOWN, {ssCtrl}, false, next},
+      {"CtrlLeft", Qt::Key_Left, ctrl, VK_LEFT, {ssCtrl}, false, previous},
+      {"CtrlUp", Qt::Key_Up, ctrl, VK_UP, {ssCtrl}, false, previous},
+      {"CtrlShiftRight", Qt::Key_Right, ctrl | shift, VK_RIGHT, {ssCtrl, ssShift}, false, next},
+      {"CtrlRightDuringADrag", Qt::Key_Right, ctrl, VK_RIGHT, {ssCtrl}, true, next},
+      {"Insert", Qt::Key_Insert, none, VK_INSERT, {}, false, insert},
+      {"ShiftInsert", Qt::Key_Insert, shift, VK_INSERT, {ssShift}, false, {}},
+      {"F2", Qt::Key_F2, none, VK_F1 + 1, {}, false, edit, true},
+      {"Enter", Qt::Key_Return, none, VK_RETURN, {}, false, edit, true},
+      {"CtrlEnter", Qt::Key_Return, ctrl, VK_RETURN, {ssCtrl}, false, {}},
       {"Home", Qt::Key_Home, none, VK_HOME, {}, false, {}},
       {"A", Qt::Key_A, none, 'A', {}, false, {}},
   };

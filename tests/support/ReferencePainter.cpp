@@ -70,10 +70,10 @@ void PaintCaptionText(QImage& image, const TRefCaption& caption, const TRefSetti
 QImage RenderPicture(const QImage& snapshot, const std::vector<TRefCaption>& captions,
                      const TRefSettings& settings) {
   QImage picture = snapshot.copy();
-  for (auto it = captions.rbegin(); it != captions.rend(); ++it) {
+  for (auto it = captions.rbegin(); it != captions.rend(); ++it)
     PaintCaptionText(picture, *it, settings);
+  for (auto it = captions.rbegin(); it != captions.rend(); ++it)
     if (it->Selected) NotXorHandles(picture, it->P0, it->P1, settings.HotColor);
-  }
   return picture;
 }
 

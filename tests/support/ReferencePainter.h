@@ -43,8 +43,8 @@ void PaintText(QImage& image, const TFont& font, TColor color, int x, int y,
 // Shadow (when on) and text of one caption.
 void PaintCaptionText(QImage& image, const TRefCaption& caption, const TRefSettings& settings);
 
-// The snapshot with every caption on it, the last first, so that index 0 ends on top; the
-// handles of a selected caption follow its text.
+// The snapshot with every caption on it, the last first, so that index 0 ends on top; then the
+// handles of the selected caption, over every caption.
 QImage RenderPicture(const QImage& snapshot, const std::vector<TRefCaption>& captions,
                      const TRefSettings& settings);
 

@@ -4,6 +4,7 @@
 #include <Scribolant/DrawSettings.h>
 #include <Scribolant/Events.h>
 #include <Scribolant/Image.h>
+#include <Scribolant/InPlaceEdit.h>
 #include <Scribolant/Label.h>
 #include <Scribolant/MyShape.h>
 #include <Scribolant/MyText.h>
@@ -78,6 +79,14 @@ public:
   bool SetSelectedText(const std::string& S);
   std::string GetShapeText(int Index) const;
   bool SetShapeText(int Index, const std::string& S);
+  // Restyling: the caption at the index (or the selected one) takes every attribute of the font
+  // (face, height, colour, style); it keeps its first point, its box is measured again in the new
+  // font, the picture is repainted and the change recorded. False, and nothing changes, outside
+  // 0 to ShapeCount() - 1, with nothing selected, with no font, or when the caption has that font
+  // already. GetShapeFont answers the caption's own font (the caption keeps it), or none.
+  bool SetShapeFont(int Index, const TFont* Value);
+  bool SetSelectedFont(const TFont* Value);
+  const TFont* GetShapeFont(int Index) const;
   // Deselects the selected caption (a drag of it in progress is let go first) and repaints, which
   // takes its handles away; not recorded as a change. Nothing happens with nothing selected.
   void ClearSelection();
@@ -86,8 +95,11 @@ public:
   // as if unselected. The screen stays as it is. Its pixels as a QImage: ->Image().
   std::unique_ptr<TBitmap> GetCaptionedPicture();
   // The keys of a picture editor, for a host to call from its key event: Delete or Backspace
-  // delete the selected caption, the arrows move it by 1 (with Shift by 10), Ctrl+Z undoes,
-  // Ctrl+Y and Ctrl+Shift+Z redo, Escape cancels a press in progress. Answers whether the key was
+  // delete the selected caption, the arrows move it by 1 (with Shift by 10), Ctrl+Right and
+  // Ctrl+Down select the next caption, Ctrl+Left and Ctrl+Up the previous one, Insert places a
+  // caption in the middle (PlaceInTheMiddle), Enter and F2 edit the selected caption (taken only
+  // when one is selected), Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo, Escape cancels a press in
+  // progress. Answers whether the key was
   // the component's, and then sets Key to 0; a key of the table is, whether or not it changed
   // anything, except Escape with no press to cancel. With Alt held no key is.
   bool HandleKey(TKeyCode& Key, TShiftState Shift);
@@ -97,7 +109,8 @@ public:
   // text, or moved by MoveSelected; a press that changes nothing records nothing. Undo puts the
   // captions back exactly as they were before the last recorded change (the same captions in the
   // same order, with their texts, fonts, pens, points and selection, and the same current
-  // caption), Redo makes the change again; each then repaints and answers whether it did
+  // caption; for a change made by a press and its release, the selection of the moment before the
+  // press), Redo makes the change again; each then repaints and answers whether it did
   // anything. A new change after an undo discards what could have been redone. The last 1,000
   // changes are kept, within 64 MB (the newest always). The settings (Text, Font, Pen, Shadow, the
   // colours, ShapeTool, AComponent) are not recorded. An undo or redo during a press first cancels
@@ -111,12 +124,42 @@ public:
   // at the edge of the coordinate range, -CoordinateLimit to CoordinateLimit, keeping its size.
   bool MoveSelected(int DX, int DY);
   static constexpr int CoordinateLimit = 1 << 30;
-  // Ends a press in progress without its effect: a placing press drops its unfinished caption
-  // (no caption is current afterwards), a move leaves the caption where it was, a resize changes
-  // nothing; the picture is repainted, which removes the outlines of the drag, and ActionMode
-  // returns to what ShapeTool says. The release that follows does nothing. False, and nothing
-  // happens, when no press is in progress.
+  // Ends a press in progress without its effect: a placing press drops its unfinished caption, a
+  // move leaves the caption where it was, a resize changes nothing; the selection and the current
+  // caption are those of the moment before the press; the picture is repainted, which removes the
+  // outlines of the drag, and ActionMode returns to what ShapeTool says. The release that follows
+  // does nothing. False, and nothing happens, when no press is in progress.
   bool CancelPress();
+  // Select the caption after (before) the selected one in index order, wrapping around; with
+  // nothing selected, the first (the last). Not recorded; a press in progress is cancelled first.
+  // False when there is no caption.
+  bool SelectNext();
+  bool SelectPrevious();
+  // Places a caption with the current Text, Font and Pen at (X, Y) exactly as a click without a
+  // move with the text tool would (one undo step), whatever the tool; a press in progress is
+  // cancelled first. False, and nothing happens, when no image is attached.
+  bool PlaceAt(int X, int Y);
+  // PlaceAt the point that puts the new caption's middle on the middle of the image.
+  bool PlaceInTheMiddle();
+  // In-place editing. EditSelected opens a one-line editor over the selected caption's box, in
+  // the caption's font and colour, with its whole text selected; the caption is not drawn while
+  // it is edited. Enter, or a press anywhere outside the editor, gives the caption the text as
+  // SetShapeText does (recorded only when the text changed); Escape leaves it as it was. The
+  // editor takes what a caption holds (50 8-bit characters) and keeps its keys while open. It is
+  // closed keeping its text when the component is detached or its image destroyed, at a press on
+  // the picture (so before another caption is placed) and by SelectNext, SelectPrevious, PlaceAt
+  // and MoveSelected; Undo and Redo close it leaving the text as it was. A press in progress is
+  // cancelled first. False, and nothing opens, with nothing selected or no image attached.
+  bool EditSelected();
+  bool IsEditing() const { return FEdited != nullptr; }
+  // Closes the editor, with its text (Commit) or without; nothing happens when it is not open.
+  void EndEdit(bool Commit);
+  // The editor while it is open, or none.
+  TInPlaceEdit* Editor() const { return FEdited ? FEditor.get() : nullptr; }
+  // With the select tool, the second press of a double click on a caption opens the editor on it
+  // at its release, once the press and the release have done what they always do.
+  bool EditOnDoubleClick() const { return FEditOnDoubleClick; }
+  void SetEditOnDoubleClick(bool Value) { FEditOnDoubleClick = Value; }
   // Called after every recorded change, undo and redo, once the picture is repainted. The handler
   // may destroy the component: nothing of it is touched afterwards.
   TNotifyEvent OnChange() const { return FOnChange; }
@@ -176,11 +219,19 @@ private:
   Scribolant::Internal::TSelection CurrentSelection() const;
   void AppendRecorded(std::unique_ptr<TMyShape> Shape,
                       const Scribolant::Internal::TSelection& Before);
-  void RecordMove(TMyShape* Shape, std::vector<TPoint> Before);
+  void RecordMove(TMyShape* Shape, std::vector<TPoint> Before,
+                  const Scribolant::Internal::TSelection& Selection);
   bool RecordText(TMyShape& Shape, Scribolant::Internal::TTextState Before);
   void NotifyChange();
   // RedrawAll's work; Some lets it repaint only what changed.
   void Repaint(bool Some = true);
+  template <class TNext> void DrawInOrder(TNext Next);
+  bool SelectStep(int Step);
+  void NoteEditPress(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // Tells assistive technology what the captions are now; forgets them on the image.
+  void UpdateAccessibleView();
+  void ForgetAccessibleView();
+  void EditAfterRelease(int X, int Y);
 
   std::unique_ptr<TFont> FFont;
   TLabel* FLabelXY = nullptr;
@@ -195,6 +246,15 @@ private:
   std::string FAttachError;
   std::string FText = "Scribolant";
   std::unique_ptr<TMyShape> FUnfinished; // the object a placing press is making, until its release
+  // The selection of the moment before the press in progress: what undoing its change, or
+  // cancelling it, gives back.
+  TMyShape* FPressCurrent = nullptr;
+  bool FPressSelected = false;
+  std::unique_ptr<TInPlaceEdit> FEditor; // made at the first edit
+  TMyShape* FEdited = nullptr;           // the caption the open editor edits
+  bool FEditOnDoubleClick = false;
+  bool FEditAtRelease = false; // the press was the second of a double click on a caption
+  TPoint FEditPressAt;
   TNotifyEvent FOnChange;
   std::unique_ptr<Scribolant::Internal::THistory> FHistory;
   std::unique_ptr<TBitmap> FPictureOut; // what GetCaptionedPicture draws on

@@ -1,5 +1,6 @@
 #include <Scribolant/Form.h>
 
+#include "KeepsKeys.h"
 #include "Mouse.h"
 #include "QtBridge.h"
 #include <Scribolant/Application.h>
@@ -233,6 +234,7 @@ bool TForm::KeyDown(QObject* receiver, int qtKey, int modifiers) {
   if (!first || first->window() != window) first = window;
   if (widget != first) return false;
   if (!FKeyPreview && first != window) return false;
+  if (first->isVisible() && first->property(KeepsKeysProperty).toBool()) return false;
   TKeyCode key = KeyCodeOf(qtKey);
   if (key == 0) return false;
   const TShiftState shift =

@@ -1,11 +1,13 @@
 #include <Scribolant/Image.h>
 
+#include "ImageAccessibilityFactory.h"
 #include "Mouse.h"
 #include "QtBridge.h"
 #include <Scribolant/Bitmap.h>
 #include <Scribolant/ErrorReport.h>
 #include <Scribolant/Exceptions.h>
 
+#include <QContextMenuEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
@@ -20,6 +22,9 @@ public:
     setMouseTracking(true);
     // A click on the picture leaves the keyboard focus where it was.
     setFocusPolicy(Qt::NoFocus);
+    // Assistive technology may be told what is drawn on the picture (ImageAccessibility.h).
+    setProperty(ImageWidgetProperty, true);
+    InstallImageAccessibility();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     resize(105, 105);
   }
@@ -90,6 +95,14 @@ protected:
       const QPoint p = e->position().toPoint();
       if (FImage) FImage->MouseMove(ShiftStateOf(*e), p.x(), p.y());
     });
+  }
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    bool handled = false;
+    Guarded([&] {
+      const TContextPopupEvent handler = FImage ? FImage->OnContextPopup() : TContextPopupEvent();
+      if (handler) handler(FImage, Point(e->pos().x(), e->pos().y()), handled);
+    });
+    if (!handled) e->ignore();
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     const TDispatch dispatch(FDispatching);

@@ -69,6 +69,8 @@ TKeyCode KeyCodeOf(int qtKey) {
     return VK_INSERT;
   case Qt::Key_Delete:
     return VK_DELETE;
+  case Qt::Key_Menu:
+    return VK_APPS;
   default:
     return 0;
   }

@@ -8,6 +8,10 @@
 
 class QMouseEvent;
 
+// The context menu asked for over a control at a point of its client area (the right button, or
+// the keyboard's menu key with the control focused); a handler that shows one sets Handled.
+using TContextPopupEvent = TEvent<TObject*, TPoint, bool&>;
+
 // A control that shows a picture and reports the mouse over it in client pixels.
 //
 // Its widget (Handle()) may be put into any Qt layout or parent widget. Whoever owns the image
@@ -39,6 +43,8 @@ public:
   void SetOnMouseUp(TMouseEvent handler) { FOnMouseUp = std::move(handler); }
   TMouseMoveEvent OnMouseMove() const { return FOnMouseMove; }
   void SetOnMouseMove(TMouseMoveEvent handler) { FOnMouseMove = std::move(handler); }
+  TContextPopupEvent OnContextPopup() const { return FOnContextPopup; }
+  void SetOnContextPopup(TContextPopupEvent handler) { FOnContextPopup = std::move(handler); }
 
 protected:
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
@@ -54,4 +60,5 @@ private:
   TMouseEvent FOnMouseDown;
   TMouseEvent FOnMouseUp;
   TMouseMoveEvent FOnMouseMove;
+  TContextPopupEvent FOnContextPopup;
 };

@@ -101,6 +101,7 @@ constexpr TKeyCode VK_DOWN = 0x28;
 constexpr TKeyCode VK_INSERT = 0x2D;
 constexpr TKeyCode VK_DELETE = 0x2E;
 constexpr TKeyCode VK_F1 = 0x70; // VK_F1 + 11 is F12
+constexpr TKeyCode VK_APPS = 0x5D;
 
 using TNotifyEvent = TEvent<TObject*>;
 using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;
