@@ -357,7 +357,11 @@ TCase RestyleSelected(int captions) {
 
 TCase RedrawOnce(int captions) {
   auto stage = std::make_shared<TStage>(Small, Demo(captions));
-  return {"RedrawAll_Once/" + std::to_string(captions), [stage] { stage->Component.RedrawAll(); }};
+  return {"RedrawAll_Once/" + std::to_string(captions), [stage] {
+            // A repaint of everything, not one that finds nothing changed.
+            stage->Component.ForgetDrawn();
+            stage->Component.RedrawAll();
+          }};
 }
 
 // Deleting the first caption of N (then the repaint of the others); a caption is added back,

@@ -107,7 +107,10 @@ TCase UndoPublic(int captions) {
 TCase RedrawTwice(int captions) {
   auto s = std::make_shared<TUndoStage>(captions);
   return {"RedrawAll_Twice/" + std::to_string(captions), [s] {
+            // Each a repaint of everything, not one that finds nothing changed.
+            s->Component.ForgetDrawn();
             s->Component.RedrawAll();
+            s->Component.ForgetDrawn();
             s->Component.RedrawAll();
           }};
 }

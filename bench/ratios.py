@@ -179,9 +179,9 @@ def main():
     print()
     print("Restyle, 100,000 captions / 10 captions")
     for label, name in [("SetSelectedFont() with its repaint", "RestyleSelected"),
-                        ("one repaint alone", "RedrawAll_Once")]:
+                        ("a repaint of everything alone", "RedrawAll_Once")]:
         print(f"  {label:<44}{fmt(run.ratio('restyle', f'{name}/100000', f'{name}/10'))}")
-    print(f"  {'restyle / repaint alone, 100,000 captions':<44}"
+    print(f"  {'restyle / repaint of everything, 100,000':<44}"
           f"{fmt(run.ratio('restyle', 'RestyleSelected/100000', 'RedrawAll_Once/100000'))}")
 
     print()
