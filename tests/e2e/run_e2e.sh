@@ -37,27 +37,7 @@ fi
 
 source "$(dirname "$0")/session.sh"
 
-on_exit() {
-  local status=$?
-  if [ "$status" -ne 0 ] && [ -n "$SESSION_TMP" ]; then
-    echo "---- program output ----" >&2
-    program_log | tail -60 >&2
-    if [ -n "$artifacts" ]; then
-      if [ -n "${W:-}" ] && program_running; then
-        ( shot "$W" "$SESSION_TMP/at-failure.png" ) 2>/dev/null || true
-        atspi dump 5 >"$SESSION_TMP/accessible.txt" 2>&1 || true
-      fi
-      rm -rf "$artifacts" && mkdir -p "$artifacts"
-      cp "$SESSION_TMP"/*.png "$SESSION_TMP"/*.log "$SESSION_TMP"/*.txt "$artifacts"/ 2>/dev/null || true
-      echo "screenshots and logs kept in $artifacts" >&2
-    fi
-  fi
-  session_stop
-  exit "$status"
-}
-trap on_exit EXIT
-trap 'exit 130' INT TERM HUP
-trap 'exit 141' PIPE
+session_traps
 
 CAPTION="Write text on TImage!"   # the text of Edit1 at start
 YELLOW="#FFFF00"                  # the caption's font colour at start

@@ -143,6 +143,33 @@ session_stop() {
   SESSION_TMP=
 }
 
+# session_traps: on exit, a failing script prints the program's output and, when the caller's
+# $artifacts names a folder, keeps there the screenshots, the logs and what the accessibility bus
+# shows of the window $W; then the session stops. Signals end the script with their status.
+session_on_exit() {
+  local status=$?
+  if [ "$status" -ne 0 ] && [ -n "$SESSION_TMP" ]; then
+    echo "---- program output ----" >&2
+    program_log | tail -60 >&2
+    if [ -n "${artifacts:-}" ]; then
+      if [ -n "${W:-}" ] && program_running; then
+        ( shot "$W" "$SESSION_TMP/at-failure.png" ) 2>/dev/null || true
+        atspi dump 5 >"$SESSION_TMP/accessible.txt" 2>&1 || true
+      fi
+      rm -rf "$artifacts" && mkdir -p "$artifacts"
+      cp "$SESSION_TMP"/*.png "$SESSION_TMP"/*.log "$SESSION_TMP"/*.txt "$artifacts"/ 2>/dev/null || true
+      echo "screenshots and logs kept in $artifacts" >&2
+    fi
+  fi
+  session_stop
+  exit "$status"
+}
+session_traps() {
+  trap session_on_exit EXIT
+  trap 'exit 130' INT TERM HUP
+  trap 'exit 141' PIPE
+}
+
 # find_window REGEX SECONDS: prints the id of the first shown window whose title matches.
 find_window() {
   local deadline=$(( $(date +%s%N) + $2 * 1000000000 )) w
