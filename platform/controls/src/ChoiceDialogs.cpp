@@ -1,5 +1,6 @@
 #include <Scribolant/ChoiceDialogs.h>
 
+#include "DialogParent.h"
 #include "QtBridge.h"
 
 #include <QApplication>
@@ -8,13 +9,6 @@
 #include <algorithm>
 
 using namespace Scribolant::Internal;
-
-namespace {
-QWidget* DialogParent() {
-  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-  return QApplication::activeWindow();
-}
-} // namespace
 
 bool SelectColor(const std::string& caption, TColor& color) {
   QColorDialog dialog(ToQColor(color), DialogParent());

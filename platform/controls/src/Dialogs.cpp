@@ -1,5 +1,6 @@
 #include <Scribolant/Dialogs.h>
 
+#include "DialogParent.h"
 #include "QtBridge.h"
 
 #include <QApplication>
@@ -13,13 +14,6 @@
 
 using namespace Scribolant;
 using namespace Scribolant::Internal;
-
-namespace {
-QWidget* DialogParent() {
-  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-  return QApplication::activeWindow();
-}
-} // namespace
 
 void ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), ToQString(text),
