@@ -17,25 +17,13 @@
 
 namespace {
 
-void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QWidget* to = QApplication::focusWidget();
-  ASSERT_NE(to, nullptr);
-  QTest::keyClick(to, key, mods);
-}
-
-class CaptionEdit : public DemoWindows {
+class CaptionEdit : public TwoCaptionsInTheWindow {
 protected:
   void SetUp() override {
-    DemoWindows::SetUp();
-    c = Form1->MyScribolant1;
-    PlaceCaption(QPoint(20, 30));
-    PlaceCaption(QPoint(60, 120));
-    PickAt(QPoint(25, 35));
-    ASSERT_EQ(c->SelectedIndex(), 0);
+    TwoCaptionsInTheWindow::SetUp();
     Form1->BitBtn5->SetFocus();
   }
   QLineEdit* Editor() { return static_cast<QLineEdit*>(c->Editor()->Handle()); }
-  TMyScribolant* c = nullptr;
 };
 
 // A double click as the window system reports it: press, release, the second press, release.

@@ -59,6 +59,21 @@ void DemoWindows::PickAt(QPoint at) {
   DragOnPicture(at, at);
 }
 
+void DemoWindows::Key(Qt::Key key, Qt::KeyboardModifiers mods) {
+  QWidget* to = QApplication::focusWidget();
+  ASSERT_NE(to, nullptr);
+  QTest::keyClick(to, key, mods);
+}
+
+void TwoCaptionsInTheWindow::SetUp() {
+  DemoWindows::SetUp();
+  c = Form1->MyScribolant1;
+  PlaceCaption(QPoint(20, 30));
+  PlaceCaption(QPoint(60, 120));
+  PickAt(QPoint(25, 35));
+  ASSERT_EQ(c->SelectedIndex(), 0);
+}
+
 QImage DemoWindows::Picture() {
   return Form1->Image1->Picture()->Bitmap()->Pixels().convertToFormat(QImage::Format_RGB32);
 }

@@ -24,6 +24,8 @@ protected:
   static void PlaceCaption(QPoint at);
   // Chooses the select tool and presses and releases on `at`.
   static void PickAt(QPoint at);
+  // A key pressed and released on the widget with the keyboard focus.
+  static void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 
   // The image control's picture as it is now, and the picture stored with the program.
   static QImage Picture();
@@ -31,4 +33,11 @@ protected:
 
 private:
   std::unique_ptr<TApplication> FApplication;
+};
+
+// The windows with two captions placed, at (20, 30) and (60, 120), the first one picked.
+class TwoCaptionsInTheWindow : public DemoWindows {
+protected:
+  void SetUp() override;
+  TMyScribolant* c = nullptr;
 };

@@ -14,30 +14,15 @@
 
 namespace {
 
-void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QWidget* to = QApplication::focusWidget();
-  ASSERT_NE(to, nullptr);
-  QTest::keyClick(to, key, mods);
-}
-
 void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
   QWidget* w = Form1->Image1->Handle();
   QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, buttons, Qt::NoModifier);
   QApplication::sendEvent(w, &e);
 }
 
-class Keyboard : public DemoWindows {
+class Keyboard : public TwoCaptionsInTheWindow {
 protected:
-  void SetUp() override {
-    DemoWindows::SetUp();
-    c = Form1->MyScribolant1;
-    PlaceCaption(QPoint(20, 30));
-    PlaceCaption(QPoint(60, 120));
-    PickAt(QPoint(25, 35));
-    ASSERT_EQ(c->SelectedIndex(), 0);
-  }
   TPoint At(int i) { return c->GetShape(i)->GetPoint(0); }
-  TMyScribolant* c = nullptr;
 };
 
 TEST_F(Keyboard, WithAButtonFocusedTheKeysActOnTheCaptions) {
