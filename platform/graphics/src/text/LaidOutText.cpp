@@ -228,30 +228,35 @@ void SetInk(TLaidOutText& line, const std::vector<TPlacedGlyph>& glyphs, const T
   line.InkWidth = std::uint16_t(w);
   line.InkHeight = std::uint16_t(h);
   if (w > MaxInkWidth || h > MaxInkHeight) return;
-  // Each pixel's layer: 0 for none, 1 or 2 for that of the glyph that covers it.
-  std::vector<std::uint8_t> covered(std::size_t(w) * std::size_t(h), 0);
+  // Each glyph's layer: the first, or one above the highest layer of the earlier glyphs it shares
+  // a pixel of ink with. Only where two glyphs' boxes meet can they share one.
+  std::vector<std::uint8_t> layers(glyphs.size(), 0);
   bool layered = false;
-  for (const TPlacedGlyph& g : glyphs) {
-    const TGlyphMask& m = masks.Mask(g.Mask);
-    auto rowOf = [&](int r) {
-      return covered.data() + std::size_t(g.Y - top + r) * std::size_t(w) + std::size_t(g.X - left);
-    };
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    const TPlacedGlyph& a = glyphs[i];
+    const TGlyphMask& am = masks.Mask(a.Mask);
     std::uint8_t under = 0; // the highest layer under the glyph's ink
-    for (int r = 0; r < m.Height; ++r) {
-      const std::uint8_t* from = m.Coverage.data() + std::size_t(r) * std::size_t(m.Stride);
-      const std::uint8_t* to = rowOf(r);
-      for (int c = 0; c < m.Width; ++c)
-        if (from[c]) under = std::max(under, to[c]);
+    for (std::size_t j = 0; j < i && under < 2; ++j) {
+      if (layers[j] <= under) continue;
+      const TPlacedGlyph& b = glyphs[j];
+      const TGlyphMask& bm = masks.Mask(b.Mask);
+      const int l = std::max<int>(a.X, b.X), r = std::min(a.X + am.Width, b.X + bm.Width);
+      const int t = std::max<int>(a.Y, b.Y), u = std::min(a.Y + am.Height, b.Y + bm.Height);
+      bool shared = false;
+      for (int y = t; !shared && y < u; ++y) {
+        const std::uint8_t* ar = am.Coverage.data() + std::size_t(y - a.Y) * std::size_t(am.Stride);
+        const std::uint8_t* br = bm.Coverage.data() + std::size_t(y - b.Y) * std::size_t(bm.Stride);
+        for (int x = l; x < r; ++x)
+          if (ar[x - a.X] && br[x - b.X]) {
+            shared = true;
+            break;
+          }
+      }
+      if (shared) under = layers[j];
     }
     if (under == 2) return; // it would need a third layer
-    const std::uint8_t layer = under + 1;
-    layered = layered || layer == 2;
-    for (int r = 0; r < m.Height; ++r) {
-      const std::uint8_t* from = m.Coverage.data() + std::size_t(r) * std::size_t(m.Stride);
-      std::uint8_t* to = rowOf(r);
-      for (int c = 0; c < m.Width; ++c)
-        if (from[c]) to[c] = layer;
-    }
+    layers[i] = std::uint8_t(under + 1);
+    layered = layered || layers[i] == 2;
   }
   line.Disjoint = !layered;
   line.Layered = layered;
