@@ -90,6 +90,17 @@ const QImage& CheckTilePicture() {
   return tile;
 }
 
+// Puts the check picture back on rows top to bottom of the picture, columns 0 to w.
+void RestoreCheck(QImage& picture, int w, int top, int bottom) {
+  const QImage& tile = CheckTilePicture();
+  for (int y = top; y < bottom; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    const auto* from = reinterpret_cast<const QRgb*>(tile.constScanLine(y % CheckTile));
+    for (int x = 0; x < w; x += CheckTile)
+      std::memcpy(row + x, from, std::size_t(std::min(CheckTile, w - x)) * sizeof(QRgb));
+  }
+}
+
 // Rows top to top + h of the check picture, w wide.
 QImage CheckPicture(int w, int h, int top = 0) {
   QImage image(w, h, QImage::Format_RGB32);
@@ -103,29 +114,42 @@ QImage CheckPicture(int w, int h, int top = 0) {
   return image;
 }
 
+// The toolkit's side of the checks: one check picture kept (guarded by the text cache's lock),
+// drawn on and put back after each check, up to this many pixels; a larger check draws on a
+// picture of its own.
+constexpr qsizetype KeptCheckPixels = qsizetype(1) << 20;
+QImage KeptCheck;
+
 // Whether n pixels of two RGB32 rows show the same colours (their opacity byte means nothing).
 bool SameRow(const QRgb* a, const QRgb* b, int n) {
-  if (std::memcmp(a, b, std::size_t(n) * sizeof(QRgb)) == 0) return true;
   for (int x = 0; x < n; ++x)
     if ((a[x] ^ b[x]) & 0x00ffffffu) return false;
   return true;
 }
 
 // Whether the picture equals the check picture of its size with `part` (rows top to top +
-// part.height() of it, as wide) in place of those rows.
-bool SameAsCheck(const QImage& picture, const QImage& part, int top) {
+// part.height() of it, as wide) in place of those rows; `exact` tells whether byte for byte.
+bool SameAsCheck(const QImage& picture, const QImage& part, int top, bool& exact) {
   const int w = picture.width();
+  const std::size_t bytes = std::size_t(w) * sizeof(QRgb);
   const QImage& tile = CheckTilePicture();
+  exact = true;
   for (int y = 0; y < picture.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
     if (y >= top && y < top + part.height()) {
-      if (!SameRow(row, reinterpret_cast<const QRgb*>(part.constScanLine(y - top)), w))
-        return false;
+      const auto* want = reinterpret_cast<const QRgb*>(part.constScanLine(y - top));
+      if (std::memcmp(row, want, bytes) == 0) continue;
+      exact = false;
+      if (!SameRow(row, want, w)) return false;
       continue;
     }
     const auto* from = reinterpret_cast<const QRgb*>(tile.constScanLine(y % CheckTile));
-    for (int x = 0; x < w; x += CheckTile)
-      if (!SameRow(row + x, from, std::min(CheckTile, w - x))) return false;
+    for (int x = 0; x < w; x += CheckTile) {
+      const int n = std::min(CheckTile, w - x);
+      if (std::memcmp(row + x, from, std::size_t(n) * sizeof(QRgb)) == 0) continue;
+      exact = false;
+      if (!SameRow(row + x, from, n)) return false;
+    }
   }
   return true;
 }
@@ -578,7 +602,15 @@ TLaidOutText* TFontTexts::LayOut(const QFont& font, std::string_view text, std::
     if (w >= 16384) {
       blended = false;
     } else {
-      QImage toolkit = CheckPicture(w, h);
+      // Drawn on the kept picture where it fits (grown to hold this check if it can).
+      const bool kept =
+          qsizetype(std::max(w, KeptCheck.width())) * std::max(h, KeptCheck.height()) <=
+          KeptCheckPixels;
+      if (kept && (KeptCheck.width() < w || KeptCheck.height() < h))
+        KeptCheck = CheckPicture(std::max(w, KeptCheck.width()), std::max(h, KeptCheck.height()));
+      QImage toolkit =
+          kept ? QImage(KeptCheck.bits(), w, h, KeptCheck.bytesPerLine(), QImage::Format_RGB32)
+               : CheckPicture(w, h);
       const QRgb color = qRgb(201, 117, 38);
       {
         QPainter p(&toolkit);
@@ -598,7 +630,11 @@ TLaidOutText* TFontTexts::LayOut(const QFont& font, std::string_view text, std::
       bottom = std::clamp(bottom, top, h);
       QImage ours = CheckPicture(w, bottom - top, top);
       BlendPlaced(ours, pad, baseline - top, glyphs.data(), glyphs.size(), *this, color);
-      blended = SameAsCheck(toolkit, ours, top);
+      bool exact = false;
+      blended = SameAsCheck(toolkit, ours, top, exact);
+      // Only the rows of ours changed when the toolkit drew just as ours, byte for byte.
+      if (kept)
+        RestoreCheck(KeptCheck, w, blended && exact ? top : 0, blended && exact ? bottom : h);
     }
   }
   if (!blended) release();
