@@ -90,35 +90,40 @@ const QImage& CheckTilePicture() {
   return tile;
 }
 
-// Puts the check picture back on rows top to bottom of the picture, columns 0 to w.
-void RestoreCheck(QImage& picture, int w, int top, int bottom) {
+// Copies rows `from` to `from` + count of the check picture, columns 0 to w, onto rows top to
+// top + count of the picture.
+void FillCheck(QImage& picture, int w, int top, int count, int from) {
   const QImage& tile = CheckTilePicture();
-  for (int y = top; y < bottom; ++y) {
-    auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-    const auto* from = reinterpret_cast<const QRgb*>(tile.constScanLine(y % CheckTile));
+  for (int y = 0; y < count; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(picture.scanLine(top + y));
+    const auto* pattern = reinterpret_cast<const QRgb*>(tile.constScanLine((from + y) % CheckTile));
     for (int x = 0; x < w; x += CheckTile)
-      std::memcpy(row + x, from, std::size_t(std::min(CheckTile, w - x)) * sizeof(QRgb));
+      std::memcpy(row + x, pattern, std::size_t(std::min(CheckTile, w - x)) * sizeof(QRgb));
   }
 }
 
-// Rows top to top + h of the check picture, w wide.
-QImage CheckPicture(int w, int h, int top = 0) {
+// The check picture, w by h.
+QImage CheckPicture(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
-  const QImage& tile = CheckTilePicture();
-  for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    const auto* from = reinterpret_cast<const QRgb*>(tile.constScanLine((top + y) % CheckTile));
-    for (int x = 0; x < w; x += CheckTile)
-      std::memcpy(row + x, from, std::size_t(std::min(CheckTile, w - x)) * sizeof(QRgb));
-  }
+  FillCheck(image, w, 0, h, 0);
   return image;
 }
 
-// The toolkit's side of the checks: one check picture kept (guarded by the text cache's lock),
-// drawn on and put back after each check, up to this many pixels; a larger check draws on a
-// picture of its own.
+// The two sides of a check are drawn on two kept pictures (guarded by the text cache's lock),
+// as far as they fit in this many pixels; a larger check draws on pictures of its own. The
+// toolkit's side holds the check picture, and is put back after each check.
 constexpr qsizetype KeptCheckPixels = qsizetype(1) << 20;
-QImage KeptCheck;
+QImage KeptCheck, KeptOurs;
+
+// The top-left w by h of the kept picture, grown to hold it (with the check picture when
+// `pattern`); null when that would be too large.
+QImage KeptPicture(QImage& kept, int w, int h, bool pattern) {
+  const int kw = std::max(w, kept.width()), kh = std::max(h, kept.height());
+  if (qsizetype(kw) * kh > KeptCheckPixels || h <= 0) return {};
+  if (kw > kept.width() || kh > kept.height())
+    kept = pattern ? CheckPicture(kw, kh) : QImage(kw, kh, QImage::Format_RGB32);
+  return QImage(kept.bits(), w, h, kept.bytesPerLine(), QImage::Format_RGB32);
+}
 
 // Whether n pixels of two RGB32 rows show the same colours (their opacity byte means nothing).
 bool SameRow(const QRgb* a, const QRgb* b, int n) {
@@ -603,14 +608,9 @@ TLaidOutText* TFontTexts::LayOut(const QFont& font, std::string_view text, std::
       blended = false;
     } else {
       // Drawn on the kept picture where it fits (grown to hold this check if it can).
-      const bool kept =
-          qsizetype(std::max(w, KeptCheck.width())) * std::max(h, KeptCheck.height()) <=
-          KeptCheckPixels;
-      if (kept && (KeptCheck.width() < w || KeptCheck.height() < h))
-        KeptCheck = CheckPicture(std::max(w, KeptCheck.width()), std::max(h, KeptCheck.height()));
-      QImage toolkit =
-          kept ? QImage(KeptCheck.bits(), w, h, KeptCheck.bytesPerLine(), QImage::Format_RGB32)
-               : CheckPicture(w, h);
+      QImage toolkit = KeptPicture(KeptCheck, w, h, true);
+      const bool kept = !toolkit.isNull();
+      if (!kept) toolkit = CheckPicture(w, h);
       const QRgb color = qRgb(201, 117, 38);
       {
         QPainter p(&toolkit);
@@ -627,14 +627,18 @@ TLaidOutText* TFontTexts::LayOut(const QFont& font, std::string_view text, std::
         bottom = std::max(bottom, baseline + g.Y + FMasks[g.Mask]->Height);
       }
       top = std::clamp(top, 0, h);
-      bottom = std::clamp(bottom, top, h);
-      QImage ours = CheckPicture(w, bottom - top, top);
+      const int rows = std::clamp(bottom, top, h) - top;
+      QImage ours = KeptPicture(KeptOurs, w, rows, false);
+      if (ours.isNull()) ours = QImage(w, rows, QImage::Format_RGB32);
+      FillCheck(ours, w, 0, rows, top);
       BlendPlaced(ours, pad, baseline - top, glyphs.data(), glyphs.size(), *this, color);
       bool exact = false;
       blended = SameAsCheck(toolkit, ours, top, exact);
-      // Only the rows of ours changed when the toolkit drew just as ours, byte for byte.
-      if (kept)
-        RestoreCheck(KeptCheck, w, blended && exact ? top : 0, blended && exact ? bottom : h);
+      // Put back: only the rows of ours changed when the toolkit drew just as ours, byte for byte.
+      if (kept) {
+        const bool onlyOurs = blended && exact;
+        FillCheck(KeptCheck, w, onlyOurs ? top : 0, onlyOurs ? rows : h, onlyOurs ? top : 0);
+      }
     }
   }
   if (!blended) release();
