@@ -271,6 +271,7 @@ void SetInk(TLaidOutText& line, const std::vector<TPlacedGlyph>& glyphs, const T
       const TGlyphMask& bm = masks.Mask(b.Mask);
       const int l = std::max<int>(a.X, b.X), r = std::min(a.X + am.Width, b.X + bm.Width);
       const int t = std::max<int>(a.Y, b.Y), u = std::min(a.Y + am.Height, b.Y + bm.Height);
+      if (l >= r || t >= u) continue;
       bool shared = false;
       for (int y = t; !shared && y < u; ++y) {
         const std::uint8_t* ar = am.Coverage.data() + std::size_t(y - a.Y) * std::size_t(am.Stride);
