@@ -156,6 +156,16 @@ std::vector<TGroup> Groups(bool smoke, double maxImageBytes, std::string* simd) 
                           PlacingRelease(10), SetSelectedText(10), DeleteFirst(10),
                           NaiveRepaintFloor(Small, Captions(10, Small, TTexts::Distinct))};
                     }});
+  // A caption placed with a text never drawn before, beside the image peer making that text's
+  // layer and repainting: the same texts in the same order (FreshText), the same font, neither
+  // side having drawn the text before; the glyphs of the font are known to both (the scene's
+  // captions were drawn).
+  groups.push_back({"new text N=10", [](TCounters&) {
+                      return std::vector<TCase>{PlacingReleaseNewText(10),
+                                                NewLayerPeer(Small,
+                                                             Captions(10, Small, TTexts::Distinct),
+                                                             QPoint(60, 80))};
+                    }});
   for (const QSize picture : {Small, Large})
     for (const int n : {10, 10000}) {
       if (smoke && n > 10) continue;

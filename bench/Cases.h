@@ -26,6 +26,9 @@ TCase StaticTextPeer(QSize picture, const std::vector<Caption>& captions);
 // the images would take more than maxBytes.
 std::optional<TCase> ImagePerCaptionPeer(QSize picture, const std::vector<Caption>& captions,
                                          double maxBytes, TCounters* counters);
+// The image peer's answer to a new caption with a text never drawn before (FreshText, one per
+// operation, at `at`): its layer made, then the picture repainted with every layer.
+TCase NewLayerPeer(QSize picture, const std::vector<Caption>& captions, QPoint at);
 
 // Drag steps (one mouse move: the old outline erased, the new one drawn) on the demo's picture.
 TCase DragStepMove(int captions);
@@ -38,6 +41,8 @@ TCase DragStepOnScreen(QSize picture, bool whole, TCounters* counters, const std
 
 // Single operations on the demo's picture holding N captions.
 TCase PlacingRelease(int captions);
+// A placing release whose caption has a text never drawn before (FreshText, one per operation).
+TCase PlacingReleaseNewText(int captions);
 // A repaint with nothing to change and one of everything; DeleteSelected and DeleteShape.
 std::vector<TCase> RepaintOnce(int captions);
 // A drop's release, a placing release and DeleteSelected beside a repaint of everything.

@@ -333,6 +333,27 @@ TCase PlacingRelease(int captions) {
           }};
 }
 
+// The placing release of a caption whose text was never drawn before, at (60, 80) on the demo's
+// picture holding N: the text laid out, its glyphs' masks made or found, its box measured, the
+// handles and the repaint. The component's text is set to the next fresh text (FreshText) and
+// the press made before it, and the caption placed before removed, untimed. Compared with
+// Peer_NewLayer, which takes the same texts in the same order.
+TCase PlacingReleaseNewText(int captions) {
+  auto stage = std::make_shared<TStage>(Small, Demo(captions), SpText);
+  auto serial = std::make_shared<std::uint32_t>(0);
+  const int n = captions;
+  TCase c{"PlacingRelease_NewText/" + std::to_string(n),
+          [stage] { stage->Component.HandleMouseUp(mbLeft, TShiftState{}, 61, 81); },
+          [stage, serial, n] {
+            TBenchScribolant& c = stage->Component;
+            if (c.ShapeCount() > n) c.DeleteShape(c.ShapeCount() - 1);
+            c.SetText(FreshText((*serial)++));
+            c.HandleMouseDown(mbLeft, TShiftState{ssLeft}, 60, 80);
+          }};
+  c.Output = [stage]() -> const QImage& { return stage->Image.Picture()->Bitmap()->Pixels(); };
+  return c;
+}
+
 // A new text for the selected caption each time: measured, shaped once, repainted.
 TCase SetSelectedText(int captions) {
   auto stage = std::make_shared<TStage>(Small, Demo(captions));

@@ -108,6 +108,47 @@ TCase StaticTextPeer(QSize picture, const std::vector<Caption>& captions) {
   return c;
 }
 
+namespace {
+// A text's layer for the image peer: its shadow and text composed into a premultiplied ARGB image
+// of the ink's box (the shadow's pixel included), and where that lies from the text's top-left.
+struct TLayer {
+  QImage Image;
+  QPoint Offset;
+};
+
+QRect LayerBox(const QFontMetrics& m, const QString& text) {
+  return m.boundingRect(text).adjusted(-1, -1, 2, 2); // with the shadow
+}
+
+TLayer MakeLayer(const QFont& font, const QFontMetrics& m, const QString& text, QRect ink) {
+  QImage layer(ink.size(), QImage::Format_ARGB32_Premultiplied);
+  layer.fill(Qt::transparent);
+  QPainter p(&layer);
+  p.setFont(font);
+  p.setPen(ShadowColor);
+  p.drawText(-ink.topLeft() + QPoint(1, 1), text);
+  p.setPen(TextColor);
+  p.drawText(-ink.topLeft(), text);
+  p.end();
+  return {std::move(layer), QPoint(ink.left(), m.ascent() + ink.top())};
+}
+
+// The image peer's scene: the snapshot, each distinct text's layer, and the captions in drawing
+// order (the last caption first).
+struct TLayers {
+  QImage Snapshot, Target;
+  std::vector<TLayer> Layers;
+  std::vector<std::pair<QPoint, std::size_t>> Placed;
+
+  void Repaint() {
+    QPainter p(&Target);
+    p.drawImage(0, 0, Snapshot);
+    for (const auto& [at, layer] : Placed)
+      p.drawImage(at + Layers[layer].Offset, Layers[layer].Image);
+  }
+};
+} // namespace
+
 // Each distinct text pre-rendered once into a premultiplied ARGB layer, shadow and text
 // composed, and the layer blitted for each caption. Composing first changes some pixels (the
 // text's edge over the shadow's is blended once, not twice): faster, not the same picture.
@@ -119,41 +160,59 @@ std::optional<TCase> ImagePerCaptionPeer(QSize picture, const std::vector<Captio
   std::vector<QRect> inks;
   double bytes = 0;
   for (const QString& text : d.Texts) {
-    inks.push_back(m.boundingRect(text).adjusted(-1, -1, 2, 2)); // with the shadow
+    inks.push_back(LayerBox(m, text));
     bytes += 4.0 * inks.back().width() * inks.back().height();
   }
   if (counters) (*counters)["image_peer_bytes"] = bytes;
   if (bytes > maxBytes) return std::nullopt;
-  struct TState {
-    QImage Snapshot, Target;
-    std::vector<QImage> Layers;
-    std::vector<QPoint> Offsets; // of each layer from its caption's top-left corner
-    std::vector<std::pair<QPoint, std::size_t>> Placed;
-  };
-  auto s = std::make_shared<TState>();
+  auto s = std::make_shared<TLayers>();
   s->Snapshot = Picture(picture);
   s->Target = PageAligned(picture);
-  for (std::size_t i = 0; i < d.Texts.size(); ++i) {
-    const QRect ink = inks[i];
-    QImage layer(ink.size(), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    QPainter p(&layer);
-    p.setFont(font);
-    p.setPen(ShadowColor);
-    p.drawText(-ink.topLeft() + QPoint(1, 1), d.Texts[i]);
-    p.setPen(TextColor);
-    p.drawText(-ink.topLeft(), d.Texts[i]);
-    p.end();
-    s->Layers.push_back(std::move(layer));
-    s->Offsets.push_back(QPoint(ink.left(), m.ascent() + ink.top()));
-  }
+  for (std::size_t i = 0; i < d.Texts.size(); ++i)
+    s->Layers.push_back(MakeLayer(font, m, d.Texts[i], inks[i]));
   for (std::size_t i = captions.size(); i-- > 0;)
     s->Placed.emplace_back(captions[i].At, d.Of[i]);
-  TCase c{"Peer_Images", [s] {
-            QPainter p(&s->Target);
-            p.drawImage(0, 0, s->Snapshot);
-            for (const auto& [at, layer] : s->Placed)
-              p.drawImage(at + s->Offsets[layer], s->Layers[layer]);
+  TCase c{"Peer_Images", [s] { s->Repaint(); }};
+  c.Output = [s]() -> const QImage& { return s->Target; };
+  return c;
+}
+
+// A new caption on the image peer's scene, as the peer answers it: the new text measured and
+// its layer made (the toolkit's own glyph cache is warm for the font, as the project's is: the
+// other captions were drawn), then the whole picture repainted with every layer, the new caption
+// last in the list. The caption placed before is taken away again untimed.
+TCase NewLayerPeer(QSize picture, const std::vector<Caption>& captions, QPoint at) {
+  struct TState : TLayers {
+    QFont Font;
+    std::unique_ptr<QFontMetrics> Metrics;
+    std::uint32_t Serial = 0;
+    std::size_t Kept = 0; // the layers of the scene's own texts
+    QString Next;
+  };
+  auto s = std::make_shared<TState>();
+  s->Font = CaptionFont();
+  s->Metrics = std::make_unique<QFontMetrics>(s->Font);
+  const TDistinct d = Distinct(captions);
+  s->Snapshot = Picture(picture);
+  s->Target = PageAligned(picture);
+  for (const QString& text : d.Texts)
+    s->Layers.push_back(MakeLayer(s->Font, *s->Metrics, text, LayerBox(*s->Metrics, text)));
+  s->Kept = s->Layers.size();
+  for (std::size_t i = captions.size(); i-- > 0;)
+    s->Placed.emplace_back(captions[i].At, d.Of[i]);
+  TCase c{"Peer_NewLayer/" + std::to_string(captions.size()),
+          [s, at] {
+            const QRect ink = LayerBox(*s->Metrics, s->Next);
+            s->Layers.push_back(MakeLayer(s->Font, *s->Metrics, s->Next, ink));
+            s->Placed.emplace(s->Placed.begin(), at, s->Layers.size() - 1);
+            s->Repaint();
+          },
+          [s] {
+            if (s->Layers.size() > s->Kept) {
+              s->Layers.pop_back();
+              s->Placed.erase(s->Placed.begin());
+            }
+            s->Next = QString::fromLatin1(FreshText(s->Serial++).c_str());
           }};
   c.Output = [s]() -> const QImage& { return s->Target; };
   return c;

@@ -68,6 +68,11 @@ std::vector<Caption> Captions(int n, QSize picture, TTexts texts) {
   return out;
 }
 
+std::string FreshText(std::uint32_t k) {
+  // Captions numbers its texts from 0 (at most 100,000 of them here); these start at 2^19.
+  return Words(0x80000u + (k & 0x7FFFFu));
+}
+
 QFont CaptionFont() {
   TFont font;
   font.SetName("Arial");

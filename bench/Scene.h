@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ QImage PageAligned(QSize size);
 // N captions spread over a picture of the size; the same for every call. Distinct texts are two
 // made-up words each ("Tovaler Minsu"), different for every caption up to 1,048,576.
 std::vector<Caption> Captions(int n, QSize picture, TTexts texts);
+// The k-th of a sequence of texts that no caption of Captions has: a text never drawn before, for
+// the cases that time the first draw of a new text. Two such cases that take text k at their k-th
+// operation draw the same texts.
+std::string FreshText(std::uint32_t k);
 // The caption font as a toolkit font, resolved the way the platform resolves "Arial" -27.
 QFont CaptionFont();
 

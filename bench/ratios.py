@@ -158,6 +158,11 @@ def main():
         print(f"  {label:<32}{fmt(run.ratio('operations', name, 'Floor_Naive'))}")
 
     print()
+    new_text = run.ratio("new text N=10", "PlacingRelease_NewText/10", "Peer_NewLayer/10")
+    print("A caption placed with a new text, N=10 / the image peer's new layer and repaint: "
+          + fmt(new_text, 0))
+
+    print()
     print("One repaint per action (300x225)        N=10  N=1000  N=10000")
     once = {}
     for label, a, b in [("RedrawAll again / whole repaint", "RedrawAll_Again", "RedrawAll_Whole"),
@@ -218,6 +223,7 @@ def main():
               once["RedrawAll_Again"][i], 0.05)
         check(f"SetText <= 0.05 x whole repaint, N={n:,}", once["SetText"][i], 0.05)
         check(f"DeleteSelected <= 1.05 x DeleteShape, N={n:,}", once["DeleteSelected"][i], 1.05)
+    check("new text placed <= 1.0 x image peer's new layer and repaint, N=10", new_text, 1.0)
     check("undo step (history), 100,000 / 10 captions <= 1.2", undo["UndoStep_Nudge"], 1.2)
     check("drag step on screen, 3840x2160 <= 2 x 300x225", screen, 2.0)
     for kind, value in zip(("whole", "rows"), copies["Bitmaps"]):

@@ -179,6 +179,24 @@ TEST_F(TextCacheTest, PlainTextIsBlendedFromGlyphMasks) {
   EXPECT_FALSE(Font("Arial", -27, {fsUnderline}).LaidOut("Scribolant")->Blended);
 }
 
+TEST_F(TextCacheTest, GlyphsAtNearbyFractionsShareAMaskAndDrawAsTheToolkit) {
+  // One glyph after 0 to 63 narrow ones lands at many fractions of a pixel. The toolkit draws
+  // nearby fractions alike, so a mask made at one fraction serves its neighbours: fewer masks than
+  // fractions, and every line still blended and pixel for pixel drawText's.
+  for (const TFont& font : {Font("Arial", -27), Font("Verdana", -11, {fsBold})}) {
+    std::vector<Draw> draws;
+    for (int narrow = 0; narrow < 64; ++narrow)
+      draws.push_back(
+          {narrow % 7 - 3, 3 * narrow - 10, std::string(std::size_t(narrow), 'i') + "o"});
+    const std::size_t masks = TextCacheMasks();
+    for (const Draw& d : draws)
+      EXPECT_TRUE(font.LaidOut(d.text)->Blended) << d.text;
+    EXPECT_LT(TextCacheMasks() - masks, 64u) << "masks of 'i' and 'o' at 64 places each";
+    SCOPED_TRACE(font.Name());
+    ExpectSame(font, draws, false);
+  }
+}
+
 TEST_F(TextCacheTest, ChangingTheFontOrTheTextDrawsTheNewOne) {
   // The same font object and canvas, changed between drawings: nothing kept for the old
   // attributes may be drawn for the new ones.

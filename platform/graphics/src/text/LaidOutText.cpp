@@ -41,6 +41,9 @@ constexpr std::size_t LongestKept = 1024;
 // What an allocation costs beyond what was asked for, roughly, and an index entry of a mask.
 constexpr std::size_t AllocationOverhead = 16;
 constexpr std::size_t MaskIndexEntry = 48;
+// At most this many glyphs without ink (spaces) are remembered per font, so as not to draw them
+// again to find nothing.
+constexpr std::size_t MaxInkless = 4096;
 
 std::size_t MaskBytes(const TGlyphMask& m) {
   return sizeof(TGlyphMask) + m.Coverage.capacity() + 2 * AllocationOverhead + MaskIndexEntry;
@@ -70,15 +73,90 @@ std::uint32_t HashOf(std::string_view text) {
   return std::uint32_t(h ^ (h >> 32));
 }
 
-// A picture with every channel varying, for checking a line's masks against the toolkit.
+// A picture with every channel varying, for checking a line's masks against the toolkit. Its
+// pixels repeat every 256 columns and rows, so it is copied from one kept tile of that size.
+constexpr int CheckTile = 256;
+
+const QImage& CheckTilePicture() {
+  static const QImage tile = [] {
+    QImage image(CheckTile, CheckTile, QImage::Format_RGB32);
+    for (int y = 0; y < CheckTile; ++y) {
+      auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < CheckTile; ++x)
+        row[x] = qRgb((x * 7 + y * 13) & 255, (x * 3 + y * 29) & 255, (x ^ (y * 5)) & 255);
+    }
+    return image;
+  }();
+  return tile;
+}
+
+// Copies rows `from` to `from` + count of the check picture, columns 0 to w, onto rows top to
+// top + count of the picture.
+void FillCheck(QImage& picture, int w, int top, int count, int from) {
+  const QImage& tile = CheckTilePicture();
+  for (int y = 0; y < count; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(picture.scanLine(top + y));
+    const auto* pattern = reinterpret_cast<const QRgb*>(tile.constScanLine((from + y) % CheckTile));
+    for (int x = 0; x < w; x += CheckTile)
+      std::memcpy(row + x, pattern, std::size_t(std::min(CheckTile, w - x)) * sizeof(QRgb));
+  }
+}
+
+// The check picture, w by h.
 QImage CheckPicture(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
-  for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < w; ++x)
-      row[x] = qRgb((x * 7 + y * 13) & 255, (x * 3 + y * 29) & 255, (x ^ (y * 5)) & 255);
-  }
+  FillCheck(image, w, 0, h, 0);
   return image;
+}
+
+// The two sides of a check are drawn on two kept pictures (guarded by the text cache's lock),
+// as far as they fit in this many pixels; a larger check draws on pictures of its own. The
+// toolkit's side holds the check picture, and is put back after each check.
+constexpr qsizetype KeptCheckPixels = qsizetype(1) << 20;
+QImage KeptCheck, KeptOurs;
+
+// The top-left w by h of the kept picture, grown to hold it (with the check picture when
+// `pattern`); null when that would be too large.
+QImage KeptPicture(QImage& kept, int w, int h, bool pattern) {
+  const int kw = std::max(w, kept.width()), kh = std::max(h, kept.height());
+  if (qsizetype(kw) * kh > KeptCheckPixels || h <= 0) return {};
+  if (kw > kept.width() || kh > kept.height())
+    kept = pattern ? CheckPicture(kw, kh) : QImage(kw, kh, QImage::Format_RGB32);
+  return QImage(kept.bits(), w, h, kept.bytesPerLine(), QImage::Format_RGB32);
+}
+
+// Whether n pixels of two RGB32 rows show the same colours (their opacity byte means nothing).
+bool SameRow(const QRgb* a, const QRgb* b, int n) {
+  for (int x = 0; x < n; ++x)
+    if ((a[x] ^ b[x]) & 0x00ffffffu) return false;
+  return true;
+}
+
+// Whether the picture equals the check picture of its size with `part` (rows top to top +
+// part.height() of it, as wide) in place of those rows; `exact` tells whether byte for byte.
+bool SameAsCheck(const QImage& picture, const QImage& part, int top, bool& exact) {
+  const int w = picture.width();
+  const std::size_t bytes = std::size_t(w) * sizeof(QRgb);
+  const QImage& tile = CheckTilePicture();
+  exact = true;
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    if (y >= top && y < top + part.height()) {
+      const auto* want = reinterpret_cast<const QRgb*>(part.constScanLine(y - top));
+      if (std::memcmp(row, want, bytes) == 0) continue;
+      exact = false;
+      if (!SameRow(row, want, w)) return false;
+      continue;
+    }
+    const auto* from = reinterpret_cast<const QRgb*>(tile.constScanLine(y % CheckTile));
+    for (int x = 0; x < w; x += CheckTile) {
+      const int n = std::min(CheckTile, w - x);
+      if (std::memcmp(row + x, from, std::size_t(n) * sizeof(QRgb)) == 0) continue;
+      exact = false;
+      if (!SameRow(row + x, from, n)) return false;
+    }
+  }
+  return true;
 }
 
 void BlendPlaced(QImage& image, std::int64_t x, std::int64_t y, const TPlacedGlyph* glyphs,
@@ -103,6 +181,60 @@ void BlendPlaced(QImage& image, std::int64_t x, std::int64_t y, const TPlacedGly
               m.Coverage.data() + r0 * m.Stride + c0, m.Stride, int(r1 - r0), int(cols), c);
   }
 }
+// The glyph drawn alone by the toolkit at a fraction of a pixel (in 64ths), white on black with
+// room all round, so that the red channel is its coverage; (ox, oy) is its pen position on the
+// image. Null when it is too large to draw so.
+QImage CaptureGlyph(const QRawFont& font, quint32 glyph, int fx, int fy, int& ox, int& oy) {
+  const QRectF box = font.boundingRect(glyph);
+  const int margin = 8 + int(std::ceil(font.pixelSize() / 4));
+  ox = margin - int(std::floor(box.left()));
+  oy = margin - int(std::floor(box.top()));
+  const int w = int(std::ceil(box.width())) + 2 * margin;
+  const int h = int(std::ceil(box.height())) + 2 * margin;
+  if (w <= 0 || h <= 0 || w >= 4096 || h >= 4096) return {};
+  QImage capture(w, h, QImage::Format_RGB32);
+  capture.fill(0xff000000u);
+  QGlyphRun one;
+  one.setRawFont(font);
+  one.setGlyphIndexes({glyph});
+  one.setPositions({QPointF(fx / 64.0, fy / 64.0)});
+  QPainter p(&capture);
+  p.setPen(Qt::white);
+  p.drawGlyphRun(QPointF(ox, oy), one);
+  p.end();
+  return capture;
+}
+
+// For each fraction across (in 64ths of a pixel), the smallest fraction at which the toolkit
+// draws the face's glyphs alike. The toolkit keeps a glyph's image for a few fractions only and
+// draws every fraction with the image of its class; the classes are read from a round glyph
+// drawn at each fraction in turn (neighbours drawn alike fall in one class). A class found wrong
+// would only make the lines that use it fail their check against the toolkit (LayOut), which then
+// draws them itself.
+std::array<std::uint8_t, 65> AcrossClasses(const QRawFont& font) {
+  std::array<std::uint8_t, 65> classes;
+  for (std::size_t f = 0; f < classes.size(); ++f)
+    classes[f] = std::uint8_t(f);
+  const QList<quint32> probe = font.glyphIndexesForString(QStringLiteral("O"));
+  if (probe.size() != 1 || probe[0] == 0) return classes;
+  int ox = 0, oy = 0;
+  QImage previous = CaptureGlyph(font, probe[0], 0, 0, ox, oy);
+  if (previous.isNull()) return classes;
+  bool ink = false;
+  for (int y = 0; !ink && y < previous.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(previous.constScanLine(y));
+    for (int x = 0; !ink && x < previous.width(); ++x)
+      ink = qRed(row[x]) != 0;
+  }
+  if (!ink) return classes; // nothing to tell fractions apart by
+  for (int f = 1; f < 64; ++f) {
+    QImage next = CaptureGlyph(font, probe[0], f, 0, ox, oy);
+    if (next == previous) classes[std::size_t(f)] = classes[std::size_t(f) - 1];
+    previous = std::move(next);
+  }
+  return classes;
+}
+
 // The box of the line's masks, and whether any pixel is covered by two of its glyphs and if so,
 // whether they fall into two layers (see TLaidOutText::Layered).
 void SetInk(TLaidOutText& line, const std::vector<TPlacedGlyph>& glyphs, const TFontTexts& masks) {
@@ -125,30 +257,36 @@ void SetInk(TLaidOutText& line, const std::vector<TPlacedGlyph>& glyphs, const T
   line.InkWidth = std::uint16_t(w);
   line.InkHeight = std::uint16_t(h);
   if (w > MaxInkWidth || h > MaxInkHeight) return;
-  // Each pixel's layer: 0 for none, 1 or 2 for that of the glyph that covers it.
-  std::vector<std::uint8_t> covered(std::size_t(w) * std::size_t(h), 0);
+  // Each glyph's layer: the first, or one above the highest layer of the earlier glyphs it shares
+  // a pixel of ink with. Only where two glyphs' boxes meet can they share one.
+  std::vector<std::uint8_t> layers(glyphs.size(), 0);
   bool layered = false;
-  for (const TPlacedGlyph& g : glyphs) {
-    const TGlyphMask& m = masks.Mask(g.Mask);
-    auto rowOf = [&](int r) {
-      return covered.data() + std::size_t(g.Y - top + r) * std::size_t(w) + std::size_t(g.X - left);
-    };
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    const TPlacedGlyph& a = glyphs[i];
+    const TGlyphMask& am = masks.Mask(a.Mask);
     std::uint8_t under = 0; // the highest layer under the glyph's ink
-    for (int r = 0; r < m.Height; ++r) {
-      const std::uint8_t* from = m.Coverage.data() + std::size_t(r) * std::size_t(m.Stride);
-      const std::uint8_t* to = rowOf(r);
-      for (int c = 0; c < m.Width; ++c)
-        if (from[c]) under = std::max(under, to[c]);
+    for (std::size_t j = 0; j < i && under < 2; ++j) {
+      if (layers[j] <= under) continue;
+      const TPlacedGlyph& b = glyphs[j];
+      const TGlyphMask& bm = masks.Mask(b.Mask);
+      const int l = std::max<int>(a.X, b.X), r = std::min(a.X + am.Width, b.X + bm.Width);
+      const int t = std::max<int>(a.Y, b.Y), u = std::min(a.Y + am.Height, b.Y + bm.Height);
+      if (l >= r || t >= u) continue;
+      bool shared = false;
+      for (int y = t; !shared && y < u; ++y) {
+        const std::uint8_t* ar = am.Coverage.data() + std::size_t(y - a.Y) * std::size_t(am.Stride);
+        const std::uint8_t* br = bm.Coverage.data() + std::size_t(y - b.Y) * std::size_t(bm.Stride);
+        for (int x = l; x < r; ++x)
+          if (ar[x - a.X] && br[x - b.X]) {
+            shared = true;
+            break;
+          }
+      }
+      if (shared) under = layers[j];
     }
     if (under == 2) return; // it would need a third layer
-    const std::uint8_t layer = under + 1;
-    layered = layered || layer == 2;
-    for (int r = 0; r < m.Height; ++r) {
-      const std::uint8_t* from = m.Coverage.data() + std::size_t(r) * std::size_t(m.Stride);
-      std::uint8_t* to = rowOf(r);
-      for (int c = 0; c < m.Width; ++c)
-        if (from[c]) to[c] = layer;
-    }
+    layers[i] = std::uint8_t(under + 1);
+    layered = layered || layers[i] == 2;
   }
   line.Disjoint = !layered;
   line.Layered = layered;
@@ -325,13 +463,14 @@ void TFontTexts::Drop(TLaidOutText* line) {
 
 std::int64_t TFontTexts::UseMask(const QRawFont& font, quint32 glyph, QPointF position) {
   // The toolkit blends a glyph at whole pixels plus a fraction, in 64ths of a pixel: the mask
-  // depends on the fraction only.
-  const int fx = int(std::lround((position.x() - std::floor(position.x())) * 64));
+  // depends on the fraction only, and across only on the fraction's class (TFace::Across).
+  int fx = int(std::lround((position.x() - std::floor(position.x())) * 64));
   const int fy = int(std::lround((position.y() - std::floor(position.y())) * 64));
   std::size_t face = 0;
-  while (face < FFaces.size() && !(FFaces[face] == font))
+  while (face < FFaces.size() && !(FFaces[face].Font == font))
     ++face;
-  if (face == FFaces.size()) FFaces.push_back(font);
+  if (face == FFaces.size()) FFaces.push_back({font, AcrossClasses(font)});
+  fx = FFaces[face].Across[std::size_t(std::clamp(fx, 0, 64))];
   const std::uint64_t key =
       (std::uint64_t(face) << 48) | (std::uint64_t(fx) << 40) | (std::uint64_t(fy) << 32) | glyph;
   if (auto found = FMaskIndex.find(key); found != FMaskIndex.end()) {
@@ -339,25 +478,12 @@ std::int64_t TFontTexts::UseMask(const QRawFont& font, quint32 glyph, QPointF po
     return found->second;
   }
 
-  // Let the toolkit draw the glyph alone, white on black, with room all round: the red channel is
-  // then its coverage.
-  const QRectF box = font.boundingRect(glyph);
-  const int margin = 8 + int(std::ceil(font.pixelSize() / 4));
-  const int ox = margin - int(std::floor(box.left())), oy = margin - int(std::floor(box.top()));
-  const int w = int(std::ceil(box.width())) + 2 * margin;
-  const int h = int(std::ceil(box.height())) + 2 * margin;
-  if (w <= 0 || h <= 0 || w >= 4096 || h >= 4096) return -1;
-  QImage capture(w, h, QImage::Format_RGB32);
-  capture.fill(0xff000000u);
-  QGlyphRun one;
-  one.setRawFont(font);
-  one.setGlyphIndexes({glyph});
-  one.setPositions({QPointF(fx / 64.0, fy / 64.0)});
-  {
-    QPainter p(&capture);
-    p.setPen(Qt::white);
-    p.drawGlyphRun(QPointF(ox, oy), one);
-  }
+  if (FInkless.count(key)) return -2;
+
+  int ox = 0, oy = 0;
+  const QImage capture = CaptureGlyph(font, glyph, fx, fy, ox, oy);
+  if (capture.isNull()) return -1;
+  const int w = capture.width(), h = capture.height();
   int x0 = w, y0 = h, x1 = -1, y1 = -1;
   for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(capture.constScanLine(y));
@@ -368,7 +494,10 @@ std::int64_t TFontTexts::UseMask(const QRawFont& font, quint32 glyph, QPointF po
       x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
   }
-  if (x1 < 0) return -2;                                           // nothing to draw
+  if (x1 < 0) { // nothing to draw
+    if (FInkless.size() < MaxInkless) FInkless.insert(key);
+    return -2;
+  }
   if (x0 == 0 || y0 == 0 || x1 == w - 1 || y1 == h - 1) return -1; // may have been cut off
   auto mask = std::make_unique<TGlyphMask>();
   mask->Key = key;
@@ -479,7 +608,10 @@ TLaidOutText* TFontTexts::LayOut(const QFont& font, std::string_view text, std::
     if (w >= 16384) {
       blended = false;
     } else {
-      QImage toolkit = CheckPicture(w, h), ours = toolkit;
+      // Drawn on the kept picture where it fits (grown to hold this check if it can).
+      QImage toolkit = KeptPicture(KeptCheck, w, h, true);
+      const bool kept = !toolkit.isNull();
+      if (!kept) toolkit = CheckPicture(w, h);
       const QRgb color = qRgb(201, 117, 38);
       {
         QPainter p(&toolkit);
@@ -487,8 +619,27 @@ TLaidOutText* TFontTexts::LayOut(const QFont& font, std::string_view text, std::
         p.setPen(QColor(color));
         p.drawText(QPoint(pad, pad + p.fontMetrics().ascent()), s);
       }
-      BlendPlaced(ours, pad, pad + metrics.ascent(), glyphs.data(), glyphs.size(), *this, color);
-      blended = ours == toolkit;
+      // Ours on the rows that the masks cover (within the picture); every other row must have
+      // been left as it was.
+      const int baseline = pad + metrics.ascent();
+      int top = h, bottom = 0;
+      for (const TPlacedGlyph& g : glyphs) {
+        top = std::min(top, baseline + g.Y);
+        bottom = std::max(bottom, baseline + g.Y + FMasks[g.Mask]->Height);
+      }
+      top = std::clamp(top, 0, h);
+      const int rows = std::clamp(bottom, top, h) - top;
+      QImage ours = KeptPicture(KeptOurs, w, rows, false);
+      if (ours.isNull()) ours = QImage(w, rows, QImage::Format_RGB32);
+      FillCheck(ours, w, 0, rows, top);
+      BlendPlaced(ours, pad, baseline - top, glyphs.data(), glyphs.size(), *this, color);
+      bool exact = false;
+      blended = SameAsCheck(toolkit, ours, top, exact);
+      // Put back: only the rows of ours changed when the toolkit drew just as ours, byte for byte.
+      if (kept) {
+        const bool onlyOurs = blended && exact;
+        FillCheck(KeptCheck, w, onlyOurs ? top : 0, onlyOurs ? rows : h, onlyOurs ? top : 0);
+      }
     }
   }
   if (!blended) release();

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QRawFont>
 #include <QString>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Scribolant::Internal {
@@ -110,11 +112,18 @@ private:
   void ReleaseMask(std::uint32_t number);
   void Grow();
 
-  std::vector<QRawFont> FFaces;    // the faces seen, numbered in the masks' keys
+  // A face seen, numbered in the masks' keys, and for each fraction of a pixel across (in 64ths)
+  // the one whose mask it shares (see AcrossClasses in the source).
+  struct TFace {
+    QRawFont Font;
+    std::array<std::uint8_t, 65> Across;
+  };
+  std::vector<TFace> FFaces;
   std::vector<TGlyphMask*> FMasks; // by number; null for a free number
   std::vector<std::uint32_t> FFreeMasks;
   std::unordered_map<std::uint64_t, std::uint32_t> FMaskIndex;
-  std::vector<TLaidOutText*> FSlots; // open addressing by the text's hash; null for free
+  std::unordered_set<std::uint64_t> FInkless; // the keys of glyphs found to draw nothing
+  std::vector<TLaidOutText*> FSlots;          // open addressing by the text's hash; null for free
   std::size_t FCount = 0;
 };
 
