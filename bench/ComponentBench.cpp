@@ -235,6 +235,8 @@ TCase RedrawAll(QSize picture, const std::vector<Caption>& captions, TCounters* 
     stage->Component.RedrawAll();
     if (before >= 0)
       (*counters)["fallback_share"] = (TextFallbacks() - before) / (2.0 * double(captions.size()));
+    (*counters)["glyph_masks"] = double(Scribolant::Internal::TextCacheMasks());
+    (*counters)["kept_lines"] = double(Scribolant::Internal::TextCacheLines());
   }
   // Each time a repaint of every caption, as after attachment: nothing is left as it was drawn.
   TCase c{"RedrawAll", [stage] {

@@ -115,6 +115,12 @@ void TMyShape::OffsetPoint(int Index, int DX, int DY) {
   point = Point(ClampToInt(0LL + point.X + DX), ClampToInt(0LL + point.Y + DY));
 }
 
+void TMyShape::PrefetchDrawing() const {
+  __builtin_prefetch(Points.data());
+  __builtin_prefetch(Pen.get());
+  __builtin_prefetch(Font.get());
+}
+
 int TMyShape::PointCount() const {
   return int(Points.size());
 }

@@ -174,8 +174,15 @@ void TMyScribolant::Repaint(bool Some) {
   if (plan == TRepaint::Some && !Some) plan = TRepaint::Everything;
   if (plan == TRepaint::Everything) {
     if (ImageCanvas) ImageCanvas->CopyRect(all, Snapshot->Canvas(), all);
-    for (auto it = Shapes.rbegin(); it != Shapes.rend(); ++it)
-      (*it)->Draw();
+    // The last first. With many captions their objects are far apart in memory: each is asked
+    // for a few draws ahead (the object, then what it points to), so that its misses overlap the
+    // draws before it.
+    constexpr std::size_t Ahead = 4;
+    for (std::size_t k = Shapes.size(); k-- > 0;) {
+      if (k >= 2 * Ahead) __builtin_prefetch(Shapes[k - 2 * Ahead].get());
+      if (k >= Ahead) Shapes[k - Ahead]->PrefetchDrawing();
+      Shapes[k]->Draw();
+    }
   } else if (plan == TRepaint::Some) {
     std::vector<int> meeting;
     try {

@@ -42,6 +42,9 @@ public:
   void OffsetPoint(int Index, int DX, int DY);
   int PointCount() const;
   void PointDelta(TPoint P, TPoint Q, int& DX, int& DY) const;
+  // Asks the processor to bring in, ahead of Draw, what Draw reads beside the object itself (its
+  // points, pen and font); a repaint of many shapes calls it a few shapes ahead. Changes nothing.
+  void PrefetchDrawing() const;
 
   TCanvas* Canvas; // the canvas every drawing uses; not owned once the component sets it
   bool Selected = false;

@@ -59,10 +59,20 @@ void LinkNewest(TLaidOutText* line) {
   Account.Newest = line;
 }
 
-// Drops the least recently used lines, never `keep`, until the account is within its bound.
+// Drops the oldest lines not used since they were kept or last passed over, never `keep`, until
+// the account is within its bound; a used line passed over goes to the newest end, unused.
 void Trim(const TLaidOutText* keep) {
-  while (Account.Bytes > Account.Bound && Account.Oldest && Account.Oldest != keep)
-    Account.Oldest->Owner->Drop(Account.Oldest);
+  while (Account.Bytes > Account.Bound && Account.Oldest) {
+    TLaidOutText* oldest = Account.Oldest;
+    if (oldest == keep || oldest->Used) {
+      if (oldest == Account.Newest) return; // `keep` alone is left
+      oldest->Used = false;
+      Unlink(oldest);
+      LinkNewest(oldest);
+      continue;
+    }
+    oldest->Owner->Drop(oldest);
+  }
 }
 
 std::uint32_t HashOf(std::string_view text) {
@@ -254,10 +264,7 @@ const TLaidOutText* TFontTexts::Find(const QFont& font, std::string_view text) {
     for (std::size_t i = hash & mask; FSlots[i]; i = (i + 1) & mask) {
       TLaidOutText* line = FSlots[i];
       if (line->Hash == hash && line->Text() == text) {
-        if (Account.Newest != line) {
-          Unlink(line);
-          LinkNewest(line);
-        }
+        line->Used = true;
         return line;
       }
     }

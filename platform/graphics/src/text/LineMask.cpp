@@ -7,6 +7,10 @@
 #include <deque>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Scribolant::Internal {
 
 namespace {
@@ -85,6 +89,50 @@ bool Covers(const TGlyphMask& m, const std::uint8_t* at, std::size_t stride) {
   return both != 0;
 }
 
+// Eight bytes of `from` or'ed into `to`.
+inline void Or8(std::uint8_t* to, const std::uint8_t* from) {
+  std::uint64_t a, b;
+  std::memcpy(&a, to, 8);
+  std::memcpy(&b, from, 8);
+  a |= b;
+  std::memcpy(to, &a, 8);
+}
+
+// Rows of Width bytes (a whole number of eights), or'ed in with no loop over the columns.
+template <int Width>
+void OrRowsOf(std::uint8_t* to, std::size_t stride, const std::uint8_t* from, int height) {
+  for (int r = 0; r < height; ++r, to += stride, from += Width) {
+    int c = 0;
+#if defined(__SSE2__)
+    for (; c + 16 <= Width; c += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + c),
+                       _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(to + c)),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + c))));
+#endif
+    for (; c < Width; c += 8)
+      Or8(to + c, from + c);
+  }
+}
+
+// A glyph mask's rows (`width` bytes each, a whole number of eights) or'ed into the line's.
+// Glyphs of caption sizes are at most 32 bytes wide: those go without a loop over the columns.
+void OrRows(std::uint8_t* to, std::size_t stride, const std::uint8_t* from, int width, int height) {
+  switch (width) {
+  case 8:
+    return OrRowsOf<8>(to, stride, from, height);
+  case 16:
+    return OrRowsOf<16>(to, stride, from, height);
+  case 24:
+    return OrRowsOf<24>(to, stride, from, height);
+  case 32:
+    return OrRowsOf<32>(to, stride, from, height);
+  default:
+    for (int r = 0; r < height; ++r, to += stride, from += width)
+      for (int c = 0; c < width; c += 8)
+        Or8(to + c, from + c);
+  }
+}
+
 // Puts the line's glyph masks together into `into`, which is zero: whole rows of each, since
 // their padding is zero and no two glyphs of a plane cover the same pixel. In a layered line a
 // glyph goes to the second plane when it covers a pixel that an earlier one covers, as its layer
@@ -100,17 +148,7 @@ void Assemble(const TLaidOutText& line, TLineMask& into) {
                        std::size_t(into.BorderX + g.X - line.InkLeft);
     if (into.PlaneBytes && (Covers(m, to, stride) || Covers(m, to + into.PlaneBytes, stride)))
       to += into.PlaneBytes;
-    // Eight bytes at a time: a glyph mask's rows are a whole number of eights.
-    const std::uint8_t* from = m.Coverage.data();
-    const int height = m.Height, width = m.Stride;
-    for (int r = 0; r < height; ++r, to += stride, from += width)
-      for (int c = 0; c < width; c += 8) {
-        std::uint64_t a, b;
-        std::memcpy(&a, to + c, 8);
-        std::memcpy(&b, from + c, 8);
-        a |= b;
-        std::memcpy(to + c, &a, 8);
-      }
+    OrRows(to, stride, m.Coverage.data(), m.Stride, m.Height);
   }
 }
 
