@@ -179,7 +179,12 @@ void TMyScribolant::Repaint(bool Some) {
     // draws before it.
     constexpr std::size_t Ahead = 4;
     for (std::size_t k = Shapes.size(); k-- > 0;) {
-      if (k >= 2 * Ahead) __builtin_prefetch(Shapes[k - 2 * Ahead].get());
+      if (k >= 2 * Ahead) { // the object's first three cache lines
+        const char* object = reinterpret_cast<const char*>(Shapes[k - 2 * Ahead].get());
+        __builtin_prefetch(object);
+        __builtin_prefetch(object + 64);
+        __builtin_prefetch(object + 128);
+      }
       if (k >= Ahead) Shapes[k - Ahead]->PrefetchDrawing();
       Shapes[k]->Draw();
     }

@@ -54,6 +54,9 @@ public:
   std::unique_ptr<TFont> Font;
   Scribolant::ShortString<50> Caption;
   std::vector<TPoint> Points;
+  // Where the canvas's font kept the line this shape's text was last drawn from
+  // (TCanvas::LastTextLine): only ever prefetched.
+  const void* DrawnLine = nullptr;
 
 private:
   std::unique_ptr<TCanvas> FOwnCanvas; // bound to no surface: drawing on it changes nothing
