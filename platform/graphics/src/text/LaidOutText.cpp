@@ -551,20 +551,24 @@ void BlendGlyphsTwice(QImage& image, std::int64_t x1, std::int64_t y1, QRgb colo
                      j1 = std::min<std::int64_t>(areaH, ih - ay);
   if (i0 >= i1 || j0 >= j1) return;
 
-  const TLineMask& mask = LineMaskOf(text, bx, by);
+  const std::int64_t cols = i1 - i0, whole = (cols + 7) & ~std::int64_t(7);
+  const std::int64_t blended = ax + i0 + whole <= iw ? whole : cols;
+  // Draw k's coverage of area pixel (i, j) is mask[(j - oy_k + by) * stride + i - ox_k + bx], one
+  // offset (ox_k, oy_k) being 0 and the other (bx, by): the rows and columns read are these.
+  const TMaskWindow read{std::size_t(i0), std::size_t(i0 + blended + bx), std::size_t(j0),
+                         std::size_t(j1 + by)};
+  const TLineMask& mask = LineMaskOf(text, bx, by, &read);
   const std::size_t stride = mask.Stride;
-  // Draw k's coverage of area pixel (i, j) is mask[(j - oy_k + by) * stride + i - ox_k + bx].
   const std::int64_t ox1 = x1 - x0, oy1 = y1 - y0, ox2 = x2 - x0, oy2 = y2 - y0;
   const std::uint8_t* first =
       mask.Coverage.data() + std::size_t(j0 - oy1 + by) * stride + std::size_t(i0 - ox1 + bx);
   const std::uint8_t* second =
       mask.Coverage.data() + std::size_t(j0 - oy2 + by) * stride + std::size_t(i0 - ox2 + bx);
-  const std::int64_t cols = i1 - i0, whole = (cols + 7) & ~std::int64_t(7);
   const qsizetype imageStride = image.bytesPerLine();
   uchar* dst = image.bits() + imageStride * (ay + j0) + 4 * (ax + i0);
   BlendMaskTwice(dst, imageStride, first, second, std::ptrdiff_t(stride), int(j1 - j0),
-                 int(ax + i0 + whole <= iw ? whole : cols), color1 | 0xff000000u,
-                 color2 | 0xff000000u, std::ptrdiff_t(mask.PlaneBytes));
+                 int(blended), color1 | 0xff000000u, color2 | 0xff000000u,
+                 std::ptrdiff_t(mask.PlaneBytes));
 }
 
 } // namespace Scribolant::Internal

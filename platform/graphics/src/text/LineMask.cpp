@@ -152,6 +152,26 @@ void Assemble(const TLaidOutText& line, TLineMask& into) {
   }
 }
 
+// As Assemble for a disjoint line, within the window only: its rows are cleared, then the rows
+// of each glyph that reaches into it are or'ed in (whole rows: the window's columns of those rows
+// then hold what the whole mask holds there). Nothing outside the window is written.
+void AssembleWithin(const TLaidOutText& line, TLineMask& into, const TMaskWindow& w) {
+  const TFontTexts& masks = *line.Owner;
+  const std::size_t stride = into.Stride;
+  std::memset(into.Coverage.data() + w.RowFrom * stride, 0, (w.RowTo - w.RowFrom) * stride);
+  for (std::uint32_t k = 0; k < line.GlyphCount; ++k) {
+    const TPlacedGlyph& g = line.Glyphs()[k];
+    const TGlyphMask& m = masks.Mask(g.Mask);
+    const std::size_t top = std::size_t(into.BorderY + g.Y - line.InkTop);
+    const std::size_t left = std::size_t(into.BorderX + g.X - line.InkLeft);
+    const std::size_t from = std::max(top, w.RowFrom);
+    const std::size_t to = std::min(top + std::size_t(m.Height), w.RowTo);
+    if (from >= to || left >= w.ColTo || left + std::size_t(m.Stride) <= w.ColFrom) continue;
+    OrRows(into.Coverage.data() + from * stride + left, stride,
+           m.Coverage.data() + (from - top) * std::size_t(m.Stride), m.Stride, int(to - from));
+  }
+}
+
 // A plane's row: the ink, the border on both sides and eight columns more.
 std::size_t StrideOf(const TLaidOutText& line, int borderX) {
   return std::size_t(line.InkWidth) + 2 * std::size_t(borderX) + 8;
@@ -173,7 +193,8 @@ void Shape(TLineMask& m, const TLaidOutText& line, int borderX, int borderY) {
 
 } // namespace
 
-const TLineMask& LineMaskOf(const TLaidOutText& line, int borderX, int borderY) {
+const TLineMask& LineMaskOf(const TLaidOutText& line, int borderX, int borderY,
+                            const TMaskWindow* read) {
   const std::uint64_t draw = ++Store.Draws;
   if (TLineMask* kept = line.LineMask) {
     if (kept->BorderX == borderX && kept->BorderY == borderY) {
@@ -186,7 +207,16 @@ const TLineMask& LineMaskOf(const TLaidOutText& line, int borderX, int borderY) 
                             (line.Layered ? 2 : 1) * PlaneBytes(line, borderX, borderY);
   if (!Room(bytes)) {
     static TLineMask scratch; // only ever as large as the largest such line's
-    Shape(scratch, line, borderX, borderY);
+    if (read && !line.Layered) {
+      scratch.BorderX = borderX;
+      scratch.BorderY = borderY;
+      scratch.Stride = StrideOf(line, borderX);
+      scratch.PlaneBytes = 0;
+      scratch.Coverage.resize(PlaneBytes(line, borderX, borderY));
+      AssembleWithin(line, scratch, *read);
+    } else {
+      Shape(scratch, line, borderX, borderY);
+    }
     return scratch;
   }
   std::unique_ptr<TLineMask> m = MakeRoom(bytes);
