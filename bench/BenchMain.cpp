@@ -4,8 +4,10 @@
 //
 //   scribolant_bench [--smoke] [--rounds=N] [--batch-ms=X] [--group-seconds=S] [--filter=TEXT]
 //                    [--max-image-mb=M] [--cases=REGEX] [--out=FILE]
+//   scribolant_bench --serve=300x225,distinct,N   (started by the bench itself, see RedrawAllAlone)
 //
-// --cases keeps only the cases of each group whose name matches (to profile one of them).
+// --cases keeps only the cases of each group whose name matches (to profile one of them); the
+// repaint groups do not build the others.
 // --smoke runs one short round of a reduced set (small caption counts), to keep the code running.
 #include "Cases.h"
 
@@ -15,9 +17,13 @@
 #include <QRegion>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace bench;
 
@@ -98,9 +104,82 @@ void Compare(std::vector<TCase>& cases, const std::vector<Caption>& captions, TC
   }
 }
 
-std::vector<TGroup> Groups(bool smoke, double maxImageBytes, std::string* simd) {
+// A repaint of every caption run in a process of its own (this program started again with
+// --serve): the only scene of that process, as one component on its own sees it. The process is
+// built when the case is, runs the operation when asked and answers the seconds it took.
+TCase RedrawAllAlone(QSize picture, TTexts texts, int n) {
+  struct TServer {
+    pid_t Pid = -1;
+    std::FILE* To = nullptr;
+    std::FILE* From = nullptr;
+    ~TServer() {
+      if (To) std::fclose(To); // the server ends at the end of its input
+      if (From) std::fclose(From);
+      if (Pid > 0) waitpid(Pid, nullptr, 0);
+    }
+  };
+  auto server = std::make_shared<TServer>();
+  int down[2], up[2];
+  if (pipe2(down, O_CLOEXEC) != 0 || pipe2(up, O_CLOEXEC) != 0) { // not left open in other servers
+    std::perror("pipe");
+    std::abort();
+  }
+  const std::string scene = Size(picture) + "," + Name(texts) + "," + std::to_string(n);
+  server->Pid = fork();
+  if (server->Pid == 0) {
+    dup2(down[0], 0);
+    dup2(up[1], 1);
+    for (const int fd : {down[0], down[1], up[0], up[1]})
+      close(fd);
+    const std::string arg = "--serve=" + scene;
+    execl("/proc/self/exe", "scribolant_bench", arg.c_str(), static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  close(down[0]);
+  close(up[1]);
+  server->To = fdopen(down[1], "w");
+  server->From = fdopen(up[0], "r");
+  TCase c{"RedrawAll/" + std::to_string(n), [] {}};
+  c.Timed = [server](long iterations) {
+    std::fprintf(server->To, "%ld\n", iterations);
+    std::fflush(server->To);
+    double seconds = 0;
+    if (std::fscanf(server->From, "%lf", &seconds) != 1) {
+      std::fprintf(stderr, "the repaint in a process of its own did not answer\n");
+      std::abort();
+    }
+    return seconds;
+  };
+  return c;
+}
+
+// The other end of RedrawAllAlone: builds the scene, then for each number read runs the repaint
+// that many times and writes the seconds per repaint.
+int Serve(const std::string& scene) {
+  int w = 0, h = 0, n = 0;
+  char texts[16] = {};
+  if (std::sscanf(scene.c_str(), "%dx%d,%15[a-z],%d", &w, &h, texts, &n) != 4) return 2;
+  const TCase c =
+      RedrawAll(QSize(w, h),
+                Captions(n, QSize(w, h),
+                         std::string(texts) == "repeated" ? TTexts::Repeated : TTexts::Distinct),
+                nullptr);
+  long iterations = 0;
+  while (std::scanf("%ld", &iterations) == 1) {
+    std::printf("%.12g\n", Time(c, std::max(1L, iterations)));
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+std::vector<TGroup> Groups(bool smoke, double maxImageBytes, const std::string& only,
+                           std::string* simd) {
   std::vector<TGroup> groups;
   const std::vector<int> counts = smoke ? std::vector<int>{0, 1, 10} : CaptionCounts();
+  // Whether a case is wanted (--cases): the others are not even built.
+  const auto wanted = [only](const std::string& name) {
+    return only.empty() || std::regex_search(name, std::regex(only));
+  };
   for (const QSize picture : {Small, Large}) {
     for (const TTexts texts : {TTexts::Distinct, TTexts::Repeated}) {
       for (const int n : counts) {
@@ -112,26 +191,43 @@ std::vector<TGroup> Groups(bool smoke, double maxImageBytes, std::string* simd) 
                std::vector<TCase> cases;
                // The reference for the cost per caption, built first: built after N = 100,000 it
                // would find the kept line masks taken by the larger scene.
-               std::optional<TCase> fewer;
-               if (n == 100000) {
+               std::optional<TCase> fewer, limit;
+               if (n == 100000 && wanted("RedrawAll@1000")) {
                  fewer = RedrawAll(picture, Captions(1000, picture, texts), nullptr);
                  fewer->Name = "RedrawAll@1000";
                }
-               cases.push_back(RedrawAll(picture, captions, &counters));
+               cases.push_back(RedrawAll(picture, captions, &counters,
+                                         wanted("Floor_Limit") ? &limit : nullptr));
                if (fewer) cases.push_back(std::move(*fewer));
-               cases.push_back(RedrawAllWholeCopy(picture, captions));
-               cases.push_back(NaiveRepaintFloor(picture, captions));
-               cases.push_back(BlendFloor(picture, captions, simd));
-               cases.push_back(GraphicsScenePeer(picture, captions, false));
-               cases.push_back(GraphicsScenePeer(picture, captions, true));
-               cases.push_back(StaticTextPeer(picture, captions));
-               if (auto images = ImagePerCaptionPeer(picture, captions, maxImageBytes, &counters))
-                 cases.push_back(std::move(*images));
+               if (limit) cases.push_back(std::move(*limit));
+               if (wanted("RedrawAll_WholeCopy"))
+                 cases.push_back(RedrawAllWholeCopy(picture, captions));
+               if (wanted("Floor_Naive")) cases.push_back(NaiveRepaintFloor(picture, captions));
+               if (wanted("Floor_Blend")) cases.push_back(BlendFloor(picture, captions, simd));
+               if (wanted("Peer_Scene"))
+                 cases.push_back(GraphicsScenePeer(picture, captions, false));
+               if (wanted("Peer_SceneCached"))
+                 cases.push_back(GraphicsScenePeer(picture, captions, true));
+               if (wanted("Peer_StaticText")) cases.push_back(StaticTextPeer(picture, captions));
+               if (wanted("Peer_Images"))
+                 if (auto images = ImagePerCaptionPeer(picture, captions, maxImageBytes, &counters))
+                   cases.push_back(std::move(*images));
                if (n >= 1 && n <= 10000) Compare(cases, captions, counters);
                return cases;
              }});
       }
     }
+  }
+  // The cost per caption as one component on its own sees it: each N the only scene of its
+  // process, the two processes timed in turn.
+  for (const QSize picture : {Small, Large}) {
+    if (smoke) break;
+    groups.push_back({"alone " + Size(picture) + " distinct", [picture](TCounters&) {
+                        std::vector<TCase> cases;
+                        for (const int n : {1000, 100000})
+                          cases.push_back(RedrawAllAlone(picture, TTexts::Distinct, n));
+                        return cases;
+                      }});
   }
   groups.push_back({"memory", [smoke](TCounters& counters) {
                       const int n = smoke ? 100 : 100000;
@@ -238,6 +334,8 @@ int main(int argc, char** argv) {
       options.Cases = value;
     } else if (Option(arg, "--max-image-mb", &value)) {
       maxImageBytes = std::atof(value.c_str()) * 1e6;
+    } else if (Option(arg, "--serve", &value)) {
+      return Serve(value);
     } else if (Option(arg, "--out", &value)) {
       out = value;
     } else {
@@ -248,7 +346,7 @@ int main(int argc, char** argv) {
   // Room for the cached scene's item pixmaps (10,000 captions take about 500 MB).
   QPixmapCache::setCacheLimit(1024 * 1024); // in KB
   std::string simd = "none";
-  const auto groups = Groups(options.Smoke, maxImageBytes, &simd);
+  const auto groups = Groups(options.Smoke, maxImageBytes, options.Cases, &simd);
   Run(groups, options, filter, out, [&] {
     return std::map<std::string, std::string>{{"blend_instructions", simd},
                                               {"cpu_instructions", CpuInstructions()},

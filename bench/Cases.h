@@ -13,8 +13,12 @@ namespace bench {
 
 using TCounters = std::map<std::string, double>;
 
-// Repaints of the scene into a picture of the given size.
-TCase RedrawAll(QSize picture, const std::vector<Caption>& captions, TCounters* counters);
+// Repaints of the scene into a picture of the given size. With `limit`, also the least a repaint
+// of every caption costs with the project's own kernel ("Floor_Limit"): the snapshot copied whole,
+// then the one-pass blend of each caption's shadow and text over exactly the pixels RedrawAll
+// blends for it, all from one hot mask (no mask put together, looked up or read from memory).
+TCase RedrawAll(QSize picture, const std::vector<Caption>& captions, TCounters* counters,
+                std::optional<TCase>* limit = nullptr);
 TCase RedrawAllWholeCopy(QSize picture, const std::vector<Caption>& captions);
 TCase NaiveRepaintFloor(QSize picture, const std::vector<Caption>& captions);
 // The snapshot copied, then one pass per caption over precomputed masks of its shadow and text,

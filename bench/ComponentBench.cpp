@@ -3,6 +3,7 @@
 #include "Cases.h"
 
 #include "LaidOutText.h"
+#include "TextBlend.h"
 #include <Scribolant/Scribolant.h>
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <mutex>
 
 namespace bench {
 
@@ -142,13 +144,99 @@ TCase Move(std::string name, int captions, bool label) {
 }
 } // namespace
 
-TCase RedrawAll(QSize picture, const std::vector<Caption>& captions, TCounters* counters) {
+namespace {
+// The floor of a repaint of every caption with the project's one-pass kernel: the areas it blends
+// (each caption's shadow and text, clipped to the picture, as TCanvas::TextOutTwice gives them to
+// the kernel), all read from one hot mask: a real line's whole mask, repeated to cover the widest.
+TCase KernelLimit(TStage& stage, QSize picture, const std::vector<Caption>& captions) {
+  using namespace Scribolant::Internal;
+  struct TArea {
+    std::size_t Offset; // of its top-left pixel in the picture, in bytes
+    int Rows, Cols;
+  };
+  struct TState {
+    QImage Snapshot, Target;
+    std::vector<TArea> Areas;
+    std::vector<std::uint8_t> Hot;
+    std::size_t Stride = 0;
+  };
+  auto s = std::make_shared<TState>();
+  s->Snapshot = Picture(picture);
+  s->Target = PageAligned(picture);
+  const TFont& font = *stage.Component.Font(); // whose lines the captions' fonts share
+  const int ascent = font.Ascent();
+  const std::int64_t iw = picture.width(), ih = picture.height();
+  const qsizetype imageStride = s->Target.bytesPerLine();
+  std::vector<std::uint8_t> plane; // the first line's whole mask, and its size
+  int planeW = 0, planeH = 0, widest = 0, highest = 0;
+  {
+    const std::lock_guard<std::mutex> hold(TextCacheLock());
+    for (std::size_t k = captions.size(); k-- > 0;) {
+      const TLaidOutText* line = font.LaidOut(captions[k].Text);
+      if (!line || !line->HasInk) continue;
+      const int areaW = line->InkWidth + 1, areaH = line->InkHeight + 1;
+      const std::int64_t ax = captions[k].At.x() + line->InkLeft,
+                         ay = std::int64_t(captions[k].At.y()) + ascent + line->InkTop;
+      const std::int64_t i0 = std::max<std::int64_t>(0, -ax),
+                         i1 = std::min<std::int64_t>(areaW, iw - ax);
+      const std::int64_t j0 = std::max<std::int64_t>(0, -ay),
+                         j1 = std::min<std::int64_t>(areaH, ih - ay);
+      if (i0 >= i1 || j0 >= j1) continue;
+      const std::int64_t cols = i1 - i0, whole = (cols + 7) & ~std::int64_t(7);
+      s->Areas.push_back({std::size_t(imageStride * (ay + j0) + 4 * (ax + i0)), int(j1 - j0),
+                          int(ax + i0 + whole <= iw ? whole : cols)});
+      widest = std::max(widest, s->Areas.back().Cols);
+      highest = std::max(highest, s->Areas.back().Rows);
+      if (plane.empty()) { // the glyphs' masks side by side, with a zero border of one pixel
+        planeW = line->InkWidth + 2;
+        planeH = line->InkHeight + 2;
+        plane.assign(std::size_t(planeW) * std::size_t(planeH), 0);
+        for (std::uint32_t g = 0; g < line->GlyphCount; ++g) {
+          const TPlacedGlyph& p = line->Glyphs()[g];
+          const TGlyphMask& m = line->Owner->Mask(p.Mask);
+          for (int r = 0; r < m.Height; ++r)
+            for (int c = 0; c < m.Width; ++c)
+              plane[std::size_t(1 + p.Y - line->InkTop + r) * std::size_t(planeW) +
+                    std::size_t(1 + p.X - line->InkLeft + c)] |=
+                  m.Coverage[std::size_t(r) * std::size_t(m.Stride) + std::size_t(c)];
+        }
+      }
+    }
+  }
+  // Room for the second draw's coverage one row and one column on, and a whole group of eight.
+  s->Stride = std::size_t(widest) + 16;
+  s->Hot.assign(s->Stride * std::size_t(highest + 2), 0);
+  if (!plane.empty())
+    for (std::size_t j = 0; j < std::size_t(highest + 2); ++j)
+      for (std::size_t i = 0; i < s->Stride; ++i)
+        s->Hot[j * s->Stride + i] =
+            plane[(j % std::size_t(planeH)) * std::size_t(planeW) + i % std::size_t(planeW)];
+  TCase c{"Floor_Limit", [s] {
+            uchar* bits = s->Target.bits();
+            std::memcpy(bits, s->Snapshot.constBits(), std::size_t(s->Snapshot.sizeInBytes()));
+            const std::uint8_t* first = s->Hot.data();
+            const std::uint8_t* second = first + s->Stride + 1;
+            const std::uint32_t shadow = ShadowColor.rgb(), text = TextColor.rgb();
+            const qsizetype stride = s->Target.bytesPerLine();
+            for (const TArea& a : s->Areas)
+              BlendMaskTwice(bits + a.Offset, stride, first, second, std::ptrdiff_t(s->Stride),
+                             a.Rows, a.Cols, shadow, text);
+          }};
+  return c;
+}
+} // namespace
+
+TCase RedrawAll(QSize picture, const std::vector<Caption>& captions, TCounters* counters,
+                std::optional<TCase>* limit) {
   auto stage = std::make_shared<TStage>(picture, captions);
+  if (limit) *limit = KernelLimit(*stage, picture, captions);
   if (counters && !captions.empty()) {
     const double before = TextFallbacks();
     stage->Component.RedrawAll();
     if (before >= 0)
       (*counters)["fallback_share"] = (TextFallbacks() - before) / (2.0 * double(captions.size()));
+    (*counters)["glyph_masks"] = double(Scribolant::Internal::TextCacheMasks());
+    (*counters)["kept_lines"] = double(Scribolant::Internal::TextCacheLines());
   }
   // Each time a repaint of every caption, as after attachment: nothing is left as it was drawn.
   TCase c{"RedrawAll", [stage] {

@@ -18,24 +18,6 @@ double Seconds(Clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
-// Runs the case `iterations` times; seconds per operation.
-double Time(const TCase& c, long iterations) {
-  if (c.Prepare) {
-    Clock::duration total{};
-    for (long i = 0; i < iterations; ++i) {
-      c.Prepare();
-      const auto start = Clock::now();
-      c.Step();
-      total += Clock::now() - start;
-    }
-    return Seconds(total) / double(iterations);
-  }
-  const auto start = Clock::now();
-  for (long i = 0; i < iterations; ++i)
-    c.Step();
-  return Seconds(Clock::now() - start) / double(iterations);
-}
-
 std::string Quoted(const std::string& s) {
   std::string out = "\"";
   for (char ch : s) {
@@ -53,6 +35,24 @@ std::string Number(double x) {
   return s.str();
 }
 } // namespace
+
+double Time(const TCase& c, long iterations) {
+  if (c.Timed) return c.Timed(iterations);
+  if (c.Prepare) {
+    Clock::duration total{};
+    for (long i = 0; i < iterations; ++i) {
+      c.Prepare();
+      const auto start = Clock::now();
+      c.Step();
+      total += Clock::now() - start;
+    }
+    return Seconds(total) / double(iterations);
+  }
+  const auto start = Clock::now();
+  for (long i = 0; i < iterations; ++i)
+    c.Step();
+  return Seconds(Clock::now() - start) / double(iterations);
+}
 
 void Run(const std::vector<TGroup>& groups, const TOptions& options, const std::string& filter,
          const std::string& jsonPath,

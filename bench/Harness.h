@@ -22,6 +22,9 @@ struct TCase {
   std::function<void()> Prepare;
   // When set, the picture the operation draws.
   std::function<const QImage&()> Output;
+  // When set, runs the operation that many times elsewhere (another process) and answers the
+  // seconds per operation it took there; Step is then not used.
+  std::function<double(long iterations)> Timed;
 };
 
 // What a group's cases are built from.
@@ -39,6 +42,9 @@ struct TGroup {
   // Figures that are not times (memory, counts) go into the counters.
   std::function<std::vector<TCase>(std::map<std::string, double>& counters)> Build;
 };
+
+// Runs the case `iterations` times; seconds per operation.
+double Time(const TCase& c, long iterations);
 
 // Runs the groups whose name matches the filter (a regular expression, searched for) and writes
 // the times (nanoseconds per operation, per case and round) as JSON, and then the context (read

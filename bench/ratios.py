@@ -56,6 +56,7 @@ def rows_for(run, picture, texts):
     for label, peer in PEERS:
         row(f"RedrawAll / {label} peer", "RedrawAll", peer)
     row("RedrawAll, whole copy / image peer", "RedrawAll_WholeCopy", "Peer_Images")
+    row("RedrawAll / kernel limit", "RedrawAll", "Floor_Limit")
     row("RedrawAll / blend floor", "RedrawAll", "Floor_Blend")
     row("RedrawAll, whole copy / blend floor", "RedrawAll_WholeCopy", "Floor_Blend")
     row("RedrawAll / naive QPainter floor", "RedrawAll", "Floor_Naive")
@@ -71,6 +72,12 @@ def rows_for(run, picture, texts):
 def per_caption(run, picture, texts):
     """RedrawAll's cost per caption at N = 100,000 over its cost at N = 1,000."""
     return run.ratio(repaint(picture, texts, 100000), "RedrawAll", "RedrawAll@1000", 1000 / 100000)
+
+
+def per_caption_alone(run, picture):
+    """The same, each N the only scene of its own process (distinct texts)."""
+    return run.ratio(f"alone {picture} distinct", "RedrawAll/100000", "RedrawAll/1000",
+                     1000 / 100000)
 
 
 def fallbacks(run, picture, texts):
@@ -113,6 +120,8 @@ def main():
     print()
     print("Cost per caption of RedrawAll, N=100,000 / N=1,000:  " + "   ".join(
         f"{p} {t} {fmt(per_caption(run, p, t), 0)}" for p in PICTURES for t in TEXTS))
+    print("The same, each N alone in its own process (distinct texts):  " + "   ".join(
+        f"{p} {fmt(per_caption_alone(run, p), 0)}" for p in PICTURES))
     heap = run.counter("memory", "heap_bytes_per_caption")
     captions = run.counter("memory", "captions")
     if heap is not None:
@@ -215,8 +224,13 @@ def main():
     for n in [100, 1000]:
         check(f"RedrawAll <= 1.3 x blend floor, 300x225, N={n:,}",
               run.ratio(repaint("300x225", "distinct", n), "RedrawAll", "Floor_Blend"), 1.3)
+    for n in [1000, 10000, 100000]:
+        check(f"RedrawAll <= 1.3 x kernel limit, 300x225, N={n:,}",
+              run.ratio(repaint("300x225", "distinct", n), "RedrawAll", "Floor_Limit"), 1.3)
     check("cost per caption, N=100,000 <= 1.2 x N=1,000 (300x225)",
           per_caption(run, "300x225", "distinct"), 1.2)
+    check("cost per caption, N=100,000 <= 1.2 x N=1,000, each alone in its process (300x225)",
+          per_caption_alone(run, "300x225"), 1.2)
     check("memory per caption <= 700 bytes", heap, 700)
     for i, n in enumerate((10, 1000, 10000)):
         check(f"RedrawAll with nothing to change <= 0.05 x whole repaint, N={n:,}",

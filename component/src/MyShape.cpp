@@ -115,6 +115,18 @@ void TMyShape::OffsetPoint(int Index, int DX, int DY) {
   point = Point(ClampToInt(0LL + point.X + DX), ClampToInt(0LL + point.Y + DY));
 }
 
+void TMyShape::PrefetchDrawing() const {
+  __builtin_prefetch(Points.data());
+  __builtin_prefetch(Pen.get());
+  __builtin_prefetch(Font.get());
+  if (DrawnLine) { // the line's header, its glyphs and its text
+    const char* line = static_cast<const char*>(DrawnLine);
+    __builtin_prefetch(line);
+    __builtin_prefetch(line + 64);
+    __builtin_prefetch(line + 128);
+  }
+}
+
 int TMyShape::PointCount() const {
   return int(Points.size());
 }

@@ -54,6 +54,7 @@ void TMyText::Draw() {
                          Caption);
   else
     Canvas->TextOut(p0.X, p0.Y, Caption);
+  DrawnLine = Canvas->LastTextLine();
   if (Selected) DrawHandles();
 }
 

@@ -182,8 +182,23 @@ void TMyScribolant::Repaint(bool Some) {
   if (plan == TRepaint::Some && !Some) plan = TRepaint::Everything;
   if (plan == TRepaint::Everything) {
     if (ImageCanvas) ImageCanvas->CopyRect(all, Snapshot->Canvas(), all);
-    auto it = Shapes.rbegin();
-    DrawInOrder([&]() -> TMyShape* { return it == Shapes.rend() ? nullptr : (it++)->get(); });
+    // The last first. With many captions their objects are far apart in memory: each is asked
+    // for a few draws ahead (the object, then what it points to), so that its misses overlap the
+    // draws before it.
+    constexpr std::size_t Ahead = 4;
+    std::size_t k = Shapes.size();
+    DrawInOrder([&]() -> TMyShape* {
+      if (k == 0) return nullptr;
+      --k;
+      if (k >= 2 * Ahead) { // the object's first three cache lines
+        const char* object = reinterpret_cast<const char*>(Shapes[k - 2 * Ahead].get());
+        __builtin_prefetch(object);
+        __builtin_prefetch(object + 64);
+        __builtin_prefetch(object + 128);
+      }
+      if (k >= Ahead) Shapes[k - Ahead]->PrefetchDrawing();
+      return Shapes[k].get();
+    });
   } else if (plan == TRepaint::Some) {
     std::vector<int> meeting;
     try {

@@ -166,6 +166,55 @@ TEST_F(LineMaskTest, KeptMasksStayWithinTheBoundAndGoOnlyWhenIdle) {
   }
 }
 
+// A draw clipped to a part of a line puts together only the part of a scratch mask that it reads;
+// whatever the clip (a column, a band of rows, a pixel, an edge that leaves less than a group of
+// eight), and whatever earlier lines left in the scratch buffer, the pixels are the toolkit's
+// within the clip, and the rest of the picture stays as it was.
+TEST_F(LineMaskTest, ClippedDrawsGiveTheToolkitsPixelsWithinTheClip) {
+  const TFont font = Yellow(-27);
+  const int ascent = QFontMetrics(font.QtFont()).ascent();
+  std::vector<std::string> texts = Texts;
+  texts.push_back("Av Ty Vo fjord"); // glyphs that share pixels: not from a partial mask
+  const QRect clips[] = {QRect(40, 0, 8, 225),  QRect(0, 14, 300, 4),  QRect(150, 30, 150, 195),
+                         QRect(0, 0, 300, 225), QRect(63, 52, 9, 148), QRect(12, 12, 1, 1),
+                         QRect(100, 0, 0, 225), QRect(147, 95, 13, 3)};
+  auto at = [](std::size_t i) { return QPoint(10 + int(i % 2) * 140, 10 + int(i) * 20); };
+  for (const std::size_t bound : {std::size_t(0), std::size_t(1) << 20}) {
+    SetLineMaskBound(bound);
+    for (const QRect& clip : clips) {
+      QImage expected = DetailedPicture(300, 225);
+      {
+        QPainter p(&expected);
+        p.setFont(font.QtFont());
+        p.setClipRect(clip);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+          p.setPen(Qt::black);
+          p.drawText(at(i) + QPoint(1, 1 + ascent), ToQString(texts[i]));
+          p.setPen(Qt::yellow);
+          p.drawText(at(i) + QPoint(0, ascent), ToQString(texts[i]));
+        }
+      }
+      TBitmap bitmap;
+      bitmap.SetSize(300, 225);
+      bitmap.Pixels() = DetailedPicture(300, 225);
+      TCanvas* c = bitmap.Canvas();
+      c->Brush()->SetStyle(bsClear);
+      c->SetFont(&font);
+      c->TextOutTwice(at(0).x() + 1, at(0).y() + 1, clBlack, at(0).x(), at(0).y(), "Wide");
+      bitmap.Pixels() = DetailedPicture(300, 225); // the scratch buffer holds that line's mask
+      c->SetClipRect(
+          Rect(clip.left(), clip.top(), clip.left() + clip.width(), clip.top() + clip.height()));
+      for (std::size_t i = 0; i < texts.size(); ++i)
+        c->TextOutTwice(at(i).x() + 1, at(i).y() + 1, clBlack, at(i).x(), at(i).y(), texts[i]);
+      c->NoClip();
+      c->Flush();
+      EXPECT_TRUE(SameImage(bitmap.Pixels(), expected))
+          << "clip " << clip.x() << "," << clip.y() << " " << clip.width() << "x" << clip.height()
+          << ", bound " << bound;
+    }
+  }
+}
+
 // A font that goes takes its lines with it, and the store gives up their masks.
 TEST_F(LineMaskTest, LinesThatGoGiveUpTheirMasks) {
   const std::size_t count = LineMaskCount();

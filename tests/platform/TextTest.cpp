@@ -180,8 +180,21 @@ TEST(TextTest, DefaultsAndAssign) {
   EXPECT_TRUE(font.Style().Contains(fsBold));
   EXPECT_EQ(font.Charset(), ANSI_CHARSET);
   EXPECT_TRUE(font.QtFont().bold());
+  // Assigned again from a font that shares its toolkit side: the colour and character set
+  // still come across.
+  TFont same = font;
+  same.SetColor(clRed);
+  same.SetCharset(DEFAULT_CHARSET);
+  font.Assign(same);
+  EXPECT_EQ(font.Color(), clRed);
+  EXPECT_EQ(font.Charset(), DEFAULT_CHARSET);
+  EXPECT_EQ(font.Name(), "Arial");
   other.SetHeight(-12); // the copy is independent
   EXPECT_EQ(font.QtFont().pixelSize(), 27);
+  font.Assign(other);
+  EXPECT_EQ(font.Height(), -12);
+  EXPECT_EQ(font.Color(), clYellow);
+  EXPECT_EQ(font.QtFont().pixelSize(), 12);
 }
 
 TEST(TextTest, TextFromTheToolkitIsLatin1) {

@@ -42,6 +42,9 @@ public:
   void OffsetPoint(int Index, int DX, int DY);
   int PointCount() const;
   void PointDelta(TPoint P, TPoint Q, int& DX, int& DY) const;
+  // Asks the processor to bring in, ahead of Draw, what Draw reads beside the object itself (its
+  // points, pen and font); a repaint of many shapes calls it a few shapes ahead. Changes nothing.
+  void PrefetchDrawing() const;
 
   TCanvas* Canvas; // the canvas every drawing uses; not owned once the component sets it
   bool Selected = false;
@@ -51,6 +54,9 @@ public:
   std::unique_ptr<TFont> Font;
   Scribolant::ShortString<50> Caption;
   std::vector<TPoint> Points;
+  // Where the canvas's font kept the line this shape's text was last drawn from
+  // (TCanvas::LastTextLine): only ever prefetched.
+  const void* DrawnLine = nullptr;
 
 private:
   std::unique_ptr<TCanvas> FOwnCanvas; // bound to no surface: drawing on it changes nothing

@@ -51,7 +51,20 @@ TFont::TFont()
     : FName(DefaultFontName), FHeight(-MulDiv(8, PixelsPerInch, 72, MaxFontHeight)),
       FShared(DefaultShared()) {}
 TFont::TFont(const TFont& other) = default;
-TFont& TFont::operator=(const TFont& other) = default;
+// A canvas is given its font before every caption's draw, mostly the very font it has: then only
+// the colour and the character set can differ (every other attribute changes the toolkit side),
+// and nothing is copied or counted.
+TFont& TFont::operator=(const TFont& other) {
+  if (FShared != other.FShared) {
+    FName = other.FName;
+    FHeight = other.FHeight;
+    FStyle = other.FStyle;
+    FShared = other.FShared;
+  }
+  FColor = other.FColor;
+  FCharset = other.FCharset;
+  return *this;
+}
 TFont::~TFont() = default;
 
 void TFont::SetName(const std::string& name) {

@@ -52,6 +52,10 @@ public:
   // shadow and its text): the same pixels, in one pass over them where it can. Where the two
   // overlap, the box of both is told changed once.
   void TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const std::string& text);
+  // Where the font keeps the line that the last TextOut or TextOutTwice drew from (none when it
+  // was drawn otherwise): an address to hand to the processor's prefetch before the same text is
+  // drawn again, never to read. It may be gone by then; a prefetch of it is harmless.
+  const void* LastTextLine() const { return FLastTextLine; }
   // The advance of the text, held to INT_MAX for a text wider than that.
   int TextWidth(const std::string& text);
   int TextHeight(const std::string& text);
@@ -134,6 +138,7 @@ private:
   TPen FPen;
   TBrush FBrush;
   TFont FFont;
+  const void* FLastTextLine = nullptr;
   QImage* FSurface = nullptr;
   std::function<void(const TRect&)> FChanged;
   std::function<void(const TRect&)> FReserve;

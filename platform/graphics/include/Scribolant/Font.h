@@ -67,7 +67,7 @@ public:
   int Ascent() const;
   int LineHeight() const;
   // The text laid out in this font, kept for the next call. Kept lines are bounded by their bytes
-  // for the whole process, the least recently used dropped first; the answer is none for a text
+  // for the whole process, those not used lately dropped first; the answer is none for a text
   // too long to keep, which the caller then draws or measures afresh. Called with the text cache's
   // lock held (LaidOutText.h), which guards the line for as long as it is held.
   const Scribolant::Internal::TLaidOutText* LaidOut(const std::string& text) const;

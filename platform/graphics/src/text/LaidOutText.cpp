@@ -62,10 +62,20 @@ void LinkNewest(TLaidOutText* line) {
   Account.Newest = line;
 }
 
-// Drops the least recently used lines, never `keep`, until the account is within its bound.
+// Drops the oldest lines not used since they were kept or last passed over, never `keep`, until
+// the account is within its bound; a used line passed over goes to the newest end, unused.
 void Trim(const TLaidOutText* keep) {
-  while (Account.Bytes > Account.Bound && Account.Oldest && Account.Oldest != keep)
-    Account.Oldest->Owner->Drop(Account.Oldest);
+  while (Account.Bytes > Account.Bound && Account.Oldest) {
+    TLaidOutText* oldest = Account.Oldest;
+    if (oldest == keep || oldest->Used) {
+      if (oldest == Account.Newest) return; // `keep` alone is left
+      oldest->Used = false;
+      Unlink(oldest);
+      LinkNewest(oldest);
+      continue;
+    }
+    oldest->Owner->Drop(oldest);
+  }
 }
 
 std::uint32_t HashOf(std::string_view text) {
@@ -392,10 +402,7 @@ const TLaidOutText* TFontTexts::Find(const QFont& font, std::string_view text) {
     for (std::size_t i = hash & mask; FSlots[i]; i = (i + 1) & mask) {
       TLaidOutText* line = FSlots[i];
       if (line->Hash == hash && line->Text() == text) {
-        if (Account.Newest != line) {
-          Unlink(line);
-          LinkNewest(line);
-        }
+        line->Used = true;
         return line;
       }
     }
@@ -695,20 +702,24 @@ void BlendGlyphsTwice(QImage& image, std::int64_t x1, std::int64_t y1, QRgb colo
                      j1 = std::min<std::int64_t>(areaH, ih - ay);
   if (i0 >= i1 || j0 >= j1) return;
 
-  const TLineMask& mask = LineMaskOf(text, bx, by);
+  const std::int64_t cols = i1 - i0, whole = (cols + 7) & ~std::int64_t(7);
+  const std::int64_t blended = ax + i0 + whole <= iw ? whole : cols;
+  // Draw k's coverage of area pixel (i, j) is mask[(j - oy_k + by) * stride + i - ox_k + bx], one
+  // offset (ox_k, oy_k) being 0 and the other (bx, by): the rows and columns read are these.
+  const TMaskWindow read{std::size_t(i0), std::size_t(i0 + blended + bx), std::size_t(j0),
+                         std::size_t(j1 + by)};
+  const TLineMask& mask = LineMaskOf(text, bx, by, &read);
   const std::size_t stride = mask.Stride;
-  // Draw k's coverage of area pixel (i, j) is mask[(j - oy_k + by) * stride + i - ox_k + bx].
   const std::int64_t ox1 = x1 - x0, oy1 = y1 - y0, ox2 = x2 - x0, oy2 = y2 - y0;
   const std::uint8_t* first =
       mask.Coverage.data() + std::size_t(j0 - oy1 + by) * stride + std::size_t(i0 - ox1 + bx);
   const std::uint8_t* second =
       mask.Coverage.data() + std::size_t(j0 - oy2 + by) * stride + std::size_t(i0 - ox2 + bx);
-  const std::int64_t cols = i1 - i0, whole = (cols + 7) & ~std::int64_t(7);
   const qsizetype imageStride = image.bytesPerLine();
   uchar* dst = image.bits() + imageStride * (ay + j0) + 4 * (ax + i0);
   BlendMaskTwice(dst, imageStride, first, second, std::ptrdiff_t(stride), int(j1 - j0),
-                 int(ax + i0 + whole <= iw ? whole : cols), color1 | 0xff000000u,
-                 color2 | 0xff000000u, std::ptrdiff_t(mask.PlaneBytes));
+                 int(blended), color1 | 0xff000000u, color2 | 0xff000000u,
+                 std::ptrdiff_t(mask.PlaneBytes));
 }
 
 } // namespace Scribolant::Internal

@@ -5,7 +5,8 @@
 //
 // What is kept: for each font, its laid-out lines and the coverage masks of the glyphs those lines
 // use. Every line and mask is counted in bytes in one account for the whole process; past its
-// bound the least recently used lines are dropped, and with them the masks no kept line uses.
+// bound the lines not found again lately are dropped (the oldest first, one found again since
+// given a second chance), and with them the masks no kept line uses.
 //
 // Threads: fonts used in different threads share the account, and copies of a font share its
 // lines, so everything kept here (and the line masks, LineMask.h) is guarded by one lock for the
@@ -52,7 +53,8 @@ struct TLineMask;
 
 // One kept line: a header, then its glyphs, then its text, in one allocation.
 struct TLaidOutText {
-  TLaidOutText *Newer = nullptr, *Older = nullptr; // in the process-wide order of use
+  // In the process-wide order in which lines were kept, or given a second chance (see Used).
+  TLaidOutText *Newer = nullptr, *Older = nullptr;
   TFontTexts* Owner = nullptr;
   // The line's whole mask while one is kept for it (see LineMask.h, which owns it).
   mutable TLineMask* LineMask = nullptr;
@@ -62,6 +64,11 @@ struct TLaidOutText {
   // Blended: the line is drawn from its glyphs' masks, which give QPainter::drawText's pixels.
   // Otherwise drawText draws it.
   bool Blended = false;
+  // Found again since it was kept or last given a second chance. A hit only sets this, which
+  // writes nothing but the line's own header; when lines must go, the oldest one that is used is
+  // moved to the newest end, this cleared, instead of being dropped (an order close to that of
+  // last use, at no cost per hit).
+  bool Used = false;
   // Disjoint: no pixel is covered by two of its glyphs, so the masks placed side by side are one
   // mask of the whole line (each pixel blended at most once either way).
   bool Disjoint = false;
@@ -147,8 +154,8 @@ int DrawnWidth(const QFont& font, const QString& text);
 void SetTextLayoutCache(bool on);
 bool TextLayoutCache();
 
-// The account of kept lines and masks: their bytes, and the bound past which the least recently
-// used lines are dropped (64 MB unless set; setting it drops what lies over it now). Each takes the
+// The account of kept lines and masks: their bytes, and the bound past which the lines not used
+// lately are dropped (64 MB unless set; setting it drops what lies over it now). Each takes the
 // lock.
 std::size_t TextCacheBytes();
 std::size_t TextCacheBound();

@@ -7,6 +7,10 @@
 #include <deque>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Scribolant::Internal {
 
 namespace {
@@ -85,6 +89,50 @@ bool Covers(const TGlyphMask& m, const std::uint8_t* at, std::size_t stride) {
   return both != 0;
 }
 
+// Eight bytes of `from` or'ed into `to`.
+inline void Or8(std::uint8_t* to, const std::uint8_t* from) {
+  std::uint64_t a, b;
+  std::memcpy(&a, to, 8);
+  std::memcpy(&b, from, 8);
+  a |= b;
+  std::memcpy(to, &a, 8);
+}
+
+// Rows of Width bytes (a whole number of eights), or'ed in with no loop over the columns.
+template <int Width>
+void OrRowsOf(std::uint8_t* to, std::size_t stride, const std::uint8_t* from, int height) {
+  for (int r = 0; r < height; ++r, to += stride, from += Width) {
+    int c = 0;
+#if defined(__SSE2__)
+    for (; c + 16 <= Width; c += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + c),
+                       _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(to + c)),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + c))));
+#endif
+    for (; c < Width; c += 8)
+      Or8(to + c, from + c);
+  }
+}
+
+// A glyph mask's rows (`width` bytes each, a whole number of eights) or'ed into the line's.
+// Glyphs of caption sizes are at most 32 bytes wide: those go without a loop over the columns.
+void OrRows(std::uint8_t* to, std::size_t stride, const std::uint8_t* from, int width, int height) {
+  switch (width) {
+  case 8:
+    return OrRowsOf<8>(to, stride, from, height);
+  case 16:
+    return OrRowsOf<16>(to, stride, from, height);
+  case 24:
+    return OrRowsOf<24>(to, stride, from, height);
+  case 32:
+    return OrRowsOf<32>(to, stride, from, height);
+  default:
+    for (int r = 0; r < height; ++r, to += stride, from += width)
+      for (int c = 0; c < width; c += 8)
+        Or8(to + c, from + c);
+  }
+}
+
 // Puts the line's glyph masks together into `into`, which is zero: whole rows of each, since
 // their padding is zero and no two glyphs of a plane cover the same pixel. In a layered line a
 // glyph goes to the second plane when it covers a pixel that an earlier one covers, as its layer
@@ -100,17 +148,27 @@ void Assemble(const TLaidOutText& line, TLineMask& into) {
                        std::size_t(into.BorderX + g.X - line.InkLeft);
     if (into.PlaneBytes && (Covers(m, to, stride) || Covers(m, to + into.PlaneBytes, stride)))
       to += into.PlaneBytes;
-    // Eight bytes at a time: a glyph mask's rows are a whole number of eights.
-    const std::uint8_t* from = m.Coverage.data();
-    const int height = m.Height, width = m.Stride;
-    for (int r = 0; r < height; ++r, to += stride, from += width)
-      for (int c = 0; c < width; c += 8) {
-        std::uint64_t a, b;
-        std::memcpy(&a, to + c, 8);
-        std::memcpy(&b, from + c, 8);
-        a |= b;
-        std::memcpy(to + c, &a, 8);
-      }
+    OrRows(to, stride, m.Coverage.data(), m.Stride, m.Height);
+  }
+}
+
+// As Assemble for a disjoint line, within the window only: its rows are cleared, then the rows
+// of each glyph that reaches into it are or'ed in (whole rows: the window's columns of those rows
+// then hold what the whole mask holds there). Nothing outside the window is written.
+void AssembleWithin(const TLaidOutText& line, TLineMask& into, const TMaskWindow& w) {
+  const TFontTexts& masks = *line.Owner;
+  const std::size_t stride = into.Stride;
+  std::memset(into.Coverage.data() + w.RowFrom * stride, 0, (w.RowTo - w.RowFrom) * stride);
+  for (std::uint32_t k = 0; k < line.GlyphCount; ++k) {
+    const TPlacedGlyph& g = line.Glyphs()[k];
+    const TGlyphMask& m = masks.Mask(g.Mask);
+    const std::size_t top = std::size_t(into.BorderY + g.Y - line.InkTop);
+    const std::size_t left = std::size_t(into.BorderX + g.X - line.InkLeft);
+    const std::size_t from = std::max(top, w.RowFrom);
+    const std::size_t to = std::min(top + std::size_t(m.Height), w.RowTo);
+    if (from >= to || left >= w.ColTo || left + std::size_t(m.Stride) <= w.ColFrom) continue;
+    OrRows(into.Coverage.data() + from * stride + left, stride,
+           m.Coverage.data() + (from - top) * std::size_t(m.Stride), m.Stride, int(to - from));
   }
 }
 
@@ -135,7 +193,8 @@ void Shape(TLineMask& m, const TLaidOutText& line, int borderX, int borderY) {
 
 } // namespace
 
-const TLineMask& LineMaskOf(const TLaidOutText& line, int borderX, int borderY) {
+const TLineMask& LineMaskOf(const TLaidOutText& line, int borderX, int borderY,
+                            const TMaskWindow* read) {
   const std::uint64_t draw = ++Store.Draws;
   if (TLineMask* kept = line.LineMask) {
     if (kept->BorderX == borderX && kept->BorderY == borderY) {
@@ -148,7 +207,16 @@ const TLineMask& LineMaskOf(const TLaidOutText& line, int borderX, int borderY) 
                             (line.Layered ? 2 : 1) * PlaneBytes(line, borderX, borderY);
   if (!Room(bytes)) {
     static TLineMask scratch; // only ever as large as the largest such line's
-    Shape(scratch, line, borderX, borderY);
+    if (read && !line.Layered) {
+      scratch.BorderX = borderX;
+      scratch.BorderY = borderY;
+      scratch.Stride = StrideOf(line, borderX);
+      scratch.PlaneBytes = 0;
+      scratch.Coverage.resize(PlaneBytes(line, borderX, borderY));
+      AssembleWithin(line, scratch, *read);
+    } else {
+      Shape(scratch, line, borderX, borderY);
+    }
     return scratch;
   }
   std::unique_ptr<TLineMask> m = MakeRoom(bytes);

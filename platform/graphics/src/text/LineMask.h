@@ -29,10 +29,19 @@ struct TLineMask {
 // Everything here is guarded by the text cache's lock (LaidOutText.h): LineMaskOf and
 // ReleaseLineMask are called with it held, for as long as the mask is used; the others take it.
 //
+// Where a draw reads a line's mask: columns ColFrom..ColTo-1 of rows RowFrom..RowTo-1, in the
+// mask's own coordinates (its border included).
+struct TMaskWindow {
+  std::size_t ColFrom = 0, ColTo = 0, RowFrom = 0, RowTo = 0;
+};
+
 // The mask of a disjoint or layered line with that border: the kept one, or one made now (kept when
 // it fits within the bound, otherwise in a scratch buffer that the next call reuses). Counts as a
-// draw.
-const TLineMask& LineMaskOf(const TLaidOutText& line, int borderX, int borderY);
+// draw. Given the window a draw reads, a scratch mask of a disjoint line is right only within it:
+// only the glyphs that reach into it are put together there (a draw clipped to a small part of a
+// line costs that part).
+const TLineMask& LineMaskOf(const TLaidOutText& line, int borderX, int borderY,
+                            const TMaskWindow* read = nullptr);
 
 // Gives up the line's kept mask, if any; every line that goes calls this.
 void ReleaseLineMask(const TLaidOutText& line);
