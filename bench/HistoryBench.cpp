@@ -42,11 +42,18 @@ struct THistoryStage {
   }
 };
 
+// The component with its forgetting of what was drawn reachable.
+class TUndoScribolant : public TMyScribolant {
+public:
+  using TMyScribolant::ForgetDrawn;
+  using TMyScribolant::TMyScribolant;
+};
+
 // The component attached to the demo's picture with N captions, the last one nudged: the change
 // that is undone and redone.
 struct TUndoStage {
   TImage Image{nullptr};
-  TMyScribolant Component{nullptr};
+  TUndoScribolant Component{nullptr};
   explicit TUndoStage(int n) {
     Image.SetBounds(0, 0, Small.width(), Small.height());
     auto bitmap = std::make_unique<TBitmap>();
