@@ -32,6 +32,26 @@ TRect Intersected(const TRect& a, const TRect& b) {
 bool Meet(const TRect& a, const TRect& b) {
   return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
+// Joins the rectangles that meet while the box of two is no larger than the two apart (one within
+// another among them), until no two are left to join: the rectangles arrive in any order, so one
+// look at those before each is not enough.
+void Coalesce(std::vector<TRect>& rects) {
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      for (std::size_t j = i + 1; j < rects.size();) {
+        const TRect both = United(rects[i], rects[j]);
+        if (Meet(rects[i], rects[j]) && Area(both) <= Area(rects[i]) + Area(rects[j])) {
+          rects[i] = both;
+          rects[j] = rects.back();
+          rects.pop_back();
+          joined = true;
+        } else {
+          ++j;
+        }
+      }
+  }
+}
 // A caption whose drawing is known here: a TMyText itself (a class derived from it may draw
 // anything), drawing on the picture's canvas.
 bool Known(const TMyShape& shape, const TCanvas* canvas) {
@@ -195,6 +215,7 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
     return TRepaint::Everything;
   }
   FNextKnown = true;
+  if (!everything && FDamage.size() <= MostRectangles) Coalesce(FDamage);
   long long area = 0;
   for (const TRect& r : FDamage)
     area += Area(r);
