@@ -130,6 +130,7 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
   FValid = false; // until Drew: a repaint that fails leaves the picture unknown
   FDamage.clear();
   FNext.clear();
+  FNextReach.clear();
   // Where each caption's drawing reaches depends on these too: anew for every caption.
   const bool fresh =
       !valid || !canvas || canvas != FCanvas || picture != FPicture || ShadowOn != FShadowOn;
@@ -163,6 +164,7 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
   bool known = canvas != nullptr;
   std::size_t i = 0;
   FNext.reserve(shapes.size());
+  FNextReach.reserve(shapes.size());
   for (const auto& owned : shapes) {
     TMyShape& s = *owned;
     // The captions lie apart on the heap: ask ahead for those compared next, each a step further
@@ -196,6 +198,7 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
     if (i < FCaptions.size() && FCaptions[i].Shape == &s) {
       TCaption& was = FCaptions[i++];
       if (SameLook(was, s, &s == hidden)) {
+        FNextReach.push_back(was.Reach);
         FNext.push_back(std::move(was));
         continue;
       }
@@ -206,12 +209,14 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
     TCaption c = StateOf(s, &s == hidden);
     c.Reach = c.Hidden ? Rect(0, 0, 0, 0) : ReachOf(s, canvas);
     Damaged(c.Reach);
+    FNextReach.push_back(c.Reach);
     FNext.push_back(std::move(c));
   }
   for (; i < FCaptions.size(); ++i)
     Damaged(FCaptions[i].Reach);
   if (!known) {
     FNext.clear();
+    FNextReach.clear();
     return TRepaint::Everything;
   }
   FNextKnown = true;
@@ -226,13 +231,14 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
 
 void TDrawnPicture::Meeting(const TRect& r, std::vector<int>& indexes) const {
   indexes.clear();
-  for (std::size_t i = FNext.size(); i-- > 0;)
-    if (Meet(FNext[i].Reach, r)) indexes.push_back(int(i));
+  for (std::size_t i = FNextReach.size(); i-- > 0;)
+    if (Meet(FNextReach[i], r)) indexes.push_back(int(i));
 }
 
 void TDrawnPicture::Drew(TCanvas* canvas, TCanvas* snapshot) {
   FCaptions.swap(FNext);
   FNext.clear();
+  FNextReach.clear();
   FValid = FNextKnown && canvas && canvas == FCanvas;
   FNextKnown = false;
   if (!FValid) {

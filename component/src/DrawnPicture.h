@@ -66,6 +66,7 @@ private:
   TColor FShadowColor = 0, FHotColor = 0;
   std::vector<TCaption> FCaptions; // as drawn, in the list's order
   std::vector<TCaption> FNext;     // as the planned repaint draws them
+  std::vector<TRect> FNextReach;   // their reaches, side by side for Meeting
   std::vector<TRect> FDamage;
   std::vector<TRect> FScratch;
 };
