@@ -1,4 +1,5 @@
 #include "DrawnPicture.h"
+#include "RepaintCost.h"
 
 #include <Scribolant/DrawSettings.h>
 #include <Scribolant/MyText.h>
@@ -32,16 +33,19 @@ TRect Intersected(const TRect& a, const TRect& b) {
 bool Meet(const TRect& a, const TRect& b) {
   return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
-// Joins the rectangles that meet while the box of two is no larger than the two apart (one within
-// another among them), until no two are left to join: the rectangles arrive in any order, so one
-// look at those before each is not enough.
-void Coalesce(std::vector<TRect>& rects) {
+// Joins rectangles while repainting the box of two costs no more than repainting the two apart
+// (one within another, always), until no two are left to join: the rectangles arrive in any order,
+// so one look at those before each is not enough. Past a few rectangles only those that meet are
+// compared.
+void Coalesce(std::vector<TRect>& rects, const TRepaintCost& cost) {
+  constexpr std::size_t AllPairs = 32;
   for (bool joined = true; joined;) {
     joined = false;
     for (std::size_t i = 0; i < rects.size(); ++i)
       for (std::size_t j = i + 1; j < rects.size();) {
         const TRect both = United(rects[i], rects[j]);
-        if (Meet(rects[i], rects[j]) && Area(both) <= Area(rects[i]) + Area(rects[j])) {
+        if ((rects.size() <= AllPairs || Meet(rects[i], rects[j])) &&
+            cost.Of(both) <= cost.Of(rects[i]) + cost.Of(rects[j])) {
           rects[i] = both;
           rects[j] = rects.back();
           rects.pop_back();
@@ -110,6 +114,15 @@ TRect TDrawnPicture::ReachOf(TMyShape& shape, TCanvas* canvas) const {
   return Empty(reach) ? Rect(0, 0, 0, 0) : reach;
 }
 
+void TDrawnPicture::DamagedHandles(const TCaption& c) {
+  if (!c.Selected || c.Hidden) return;
+  const long long s = c.HandleSize;
+  for (const TPoint p :
+       {c.First, Point(c.Second.X, c.First.Y), c.Second, Point(c.First.X, c.Second.Y)})
+    Damaged(Rect(Scribolant::ClampToInt(p.X - s), Scribolant::ClampToInt(p.Y - s),
+                 Scribolant::ClampToInt(p.X + s), Scribolant::ClampToInt(p.Y + s)));
+}
+
 void TDrawnPicture::Damaged(const TRect& area) {
   const TRect r = Intersected(area, FPicture);
   if (Empty(r)) return;
@@ -165,6 +178,7 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
   std::size_t i = 0;
   FNext.reserve(shapes.size());
   FNextReach.reserve(shapes.size());
+  FCost = {};
   for (const auto& owned : shapes) {
     TMyShape& s = *owned;
     // The captions lie apart on the heap: ask ahead for those compared next, each a step further
@@ -195,20 +209,38 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
       if (now.count(FCaptions[i].Shape)) break;
       Damaged(FCaptions[i++].Reach); // gone
     }
+    bool handlesOnly = false;
     if (i < FCaptions.size() && FCaptions[i].Shape == &s) {
       TCaption& was = FCaptions[i++];
       if (SameLook(was, s, &s == hidden)) {
+        FCost.Add(was.Reach);
         FNextReach.push_back(was.Reach);
         FNext.push_back(std::move(was));
         continue;
       }
-      Damaged(was.Reach);
+      // Selected or not, or with other handles, a caption draws the same text: only the handles'
+      // squares change, which are drawn over every caption.
+      const bool selected = was.Selected;
+      const std::uint8_t handleSize = was.HandleSize;
+      was.Selected = s.Selected;
+      was.HandleSize = s.HandleSize;
+      handlesOnly = SameLook(was, s, &s == hidden);
+      was.Selected = selected;
+      was.HandleSize = handleSize;
+      if (handlesOnly)
+        DamagedHandles(was);
+      else
+        Damaged(was.Reach);
     } else if (sets && before.count(&s)) {
       everything = true; // the order changed
     }
     TCaption c = StateOf(s, &s == hidden);
     c.Reach = c.Hidden ? Rect(0, 0, 0, 0) : ReachOf(s, canvas);
-    Damaged(c.Reach);
+    if (handlesOnly)
+      DamagedHandles(c);
+    else
+      Damaged(c.Reach);
+    FCost.Add(c.Reach);
     FNextReach.push_back(c.Reach);
     FNext.push_back(std::move(c));
   }
@@ -220,7 +252,7 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
     return TRepaint::Everything;
   }
   FNextKnown = true;
-  if (!everything && FDamage.size() <= MostRectangles) Coalesce(FDamage);
+  if (!everything && FDamage.size() <= MostRectangles) Coalesce(FDamage, FCost.For(picture));
   long long area = 0;
   for (const TRect& r : FDamage)
     area += Area(r);

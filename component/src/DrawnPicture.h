@@ -10,6 +10,8 @@
 #include <Scribolant/Geometry.h>
 #include <Scribolant/MyShape.h>
 
+#include "RepaintCost.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +58,8 @@ private:
   // Where the caption's Draw changes pixels: its shadow's and text's ink and its handles.
   TRect ReachOf(TMyShape& shape, TCanvas* canvas) const;
   void Damaged(const TRect& r);
+  // The squares of its handles, when it shows them, as TMyText::DrawHandles draws them.
+  void DamagedHandles(const TCaption& c);
 
   bool FValid = false;     // FCaptions tells what the picture shows
   bool FForced = false;    // the next repaint repaints everything
@@ -67,6 +71,7 @@ private:
   std::vector<TCaption> FCaptions; // as drawn, in the list's order
   std::vector<TCaption> FNext;     // as the planned repaint draws them
   std::vector<TRect> FNextReach;   // their reaches, side by side for Meeting
+  TRepaintCost FCost;              // of their reaches
   std::vector<TRect> FDamage;
   std::vector<TRect> FScratch;
 };

@@ -121,6 +121,23 @@ const TAction Actions[] = {
        t.c.SetShapeFont(33, &f), t.c.Undo();
      }},
     {"clear the selection", [](TScene& t) { t.c.ClearSelection(); }},
+    {"larger handles shown, then the selection cleared",
+     [](TScene& t) {
+       // The reference draws handles of one size: the larger ones must be gone after.
+       t.c.Shapes[5]->HandleSize = 9, t.c.RedrawAll(), t.c.Shapes[5]->HandleSize = 4;
+       t.c.ClearSelection();
+     }},
+    {"pick one reaching off the picture",
+     [](TScene& t) {
+       for (int i = 0; i < t.c.ShapeCount(); ++i)
+         if (t.c.GetShape(i)->GetPoint(0).X < 0) {
+           const TPoint p = t.c.GetShape(i)->GetPoint(1);
+           t.c.SetShapeTool(SpSelecting), t.Drag(Point(p.X - 2, p.Y - 2), Point(p.X - 2, p.Y - 2));
+           ASSERT_TRUE(t.c.GetShape(i)->Selected);
+           return;
+         }
+       FAIL() << "no caption reaches off the picture";
+     }},
     {"select the next and the previous",
      [](TScene& t) { t.c.SelectNext(), t.c.SelectNext(), t.c.SelectPrevious(); }},
     {"place at a point", [](TScene& t) { t.c.PlaceAt(140, 100); }},
