@@ -5,6 +5,7 @@
 #include <Scribolant/MyText.h>
 
 #include <algorithm>
+#include <iterator>
 #include <typeinfo>
 #include <unordered_set>
 
@@ -144,10 +145,14 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
   FDamage.clear();
   FNext.clear();
   FNextReach.clear();
+  FInPlace = 0;
   // Where each caption's drawing reaches depends on these too: anew for every caption.
   const bool fresh =
       !valid || !canvas || canvas != FCanvas || picture != FPicture || ShadowOn != FShadowOn;
-  if (fresh) FCaptions.clear();
+  if (fresh) {
+    FCaptions.clear();
+    FReach.clear();
+  }
   bool everything = fresh || FForced || ShadowColor != FShadowColor || HotColor != FHotColor;
   FForced = false;
   FCanvas = canvas;
@@ -176,8 +181,6 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
   };
   bool known = canvas != nullptr;
   std::size_t i = 0;
-  FNext.reserve(shapes.size());
-  FNextReach.reserve(shapes.size());
   FCost = {};
   for (const auto& owned : shapes) {
     TMyShape& s = *owned;
@@ -209,11 +212,18 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
       if (now.count(FCaptions[i].Shape)) break;
       Damaged(FCaptions[i++].Reach); // gone
     }
-    bool handlesOnly = false;
+    bool handlesOnly = false, inPlace = false;
     if (i < FCaptions.size() && FCaptions[i].Shape == &s) {
+      // While every caption before it kept its place, the state as it is to be drawn is written
+      // where it was.
+      inPlace = FNext.empty() && i == FInPlace;
       TCaption& was = FCaptions[i++];
       if (SameLook(was, s, &s == hidden)) {
         FCost.Add(was.Reach);
+        if (inPlace) {
+          FInPlace = i;
+          continue;
+        }
         FNextReach.push_back(was.Reach);
         FNext.push_back(std::move(was));
         continue;
@@ -241,6 +251,12 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
     else
       Damaged(c.Reach);
     FCost.Add(c.Reach);
+    if (inPlace) {
+      FReach[i - 1] = c.Reach;
+      FCaptions[i - 1] = std::move(c);
+      FInPlace = i;
+      continue;
+    }
     FNextReach.push_back(c.Reach);
     FNext.push_back(std::move(c));
   }
@@ -249,6 +265,7 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
   if (!known) {
     FNext.clear();
     FNextReach.clear();
+    FInPlace = 0;
     return TRepaint::Everything;
   }
   FNextKnown = true;
@@ -264,17 +281,30 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
 void TDrawnPicture::Meeting(const TRect& r, std::vector<int>& indexes) const {
   indexes.clear();
   for (std::size_t i = FNextReach.size(); i-- > 0;)
-    if (Meet(FNextReach[i], r)) indexes.push_back(int(i));
+    if (Meet(FNextReach[i], r)) indexes.push_back(int(FInPlace + i));
+  for (std::size_t i = FInPlace; i-- > 0;)
+    if (Meet(FReach[i], r)) indexes.push_back(int(i));
 }
 
 void TDrawnPicture::Drew(TCanvas* canvas, TCanvas* snapshot) {
-  FCaptions.swap(FNext);
+  // The captions kept in place, then the others as planned.
+  if (FInPlace == 0) {
+    FCaptions.swap(FNext);
+    FReach.swap(FNextReach);
+  } else if (FInPlace < FCaptions.size() || !FNext.empty()) {
+    FCaptions.erase(FCaptions.begin() + std::ptrdiff_t(FInPlace), FCaptions.end());
+    FReach.erase(FReach.begin() + std::ptrdiff_t(FInPlace), FReach.end());
+    std::move(FNext.begin(), FNext.end(), std::back_inserter(FCaptions));
+    FReach.insert(FReach.end(), FNextReach.begin(), FNextReach.end());
+  }
   FNext.clear();
   FNextReach.clear();
+  FInPlace = 0;
   FValid = FNextKnown && canvas && canvas == FCanvas;
   FNextKnown = false;
   if (!FValid) {
     FCaptions.clear();
+    FReach.clear();
     return;
   }
   canvas->StartDrawnList();

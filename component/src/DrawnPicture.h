@@ -68,10 +68,15 @@ private:
   TRect FPicture;
   bool FShadowOn = false;
   TColor FShadowColor = 0, FHotColor = 0;
-  std::vector<TCaption> FCaptions; // as drawn, in the list's order
-  std::vector<TCaption> FNext;     // as the planned repaint draws them
-  std::vector<TRect> FNextReach;   // their reaches, side by side for Meeting
-  TRepaintCost FCost;              // of their reaches
+  // As drawn, in the list's order, with their reaches side by side (for Meeting). While a repaint
+  // is planned, the first FInPlace of them are already as it draws them, and FNext holds the
+  // others as it draws them.
+  std::vector<TCaption> FCaptions;
+  std::vector<TRect> FReach;
+  std::size_t FInPlace = 0;
+  std::vector<TCaption> FNext;
+  std::vector<TRect> FNextReach;
+  TRepaintCost FCost; // of their reaches
   std::vector<TRect> FDamage;
   std::vector<TRect> FScratch;
 };
