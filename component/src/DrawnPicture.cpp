@@ -279,11 +279,22 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
 }
 
 void TDrawnPicture::Meeting(const TRect& r, std::vector<int>& indexes) const {
-  indexes.clear();
-  for (std::size_t i = FNextReach.size(); i-- > 0;)
-    if (Meet(FNextReach[i], r)) indexes.push_back(int(FInPlace + i));
-  for (std::size_t i = FInPlace; i-- > 0;)
-    if (Meet(FReach[i], r)) indexes.push_back(int(i));
+  // Without a branch on each caption: about as many meet a rectangle as do not, which no
+  // prediction guesses. Each index is written and kept when its caption meets r.
+  indexes.resize(FInPlace + FNextReach.size());
+  int* const out = indexes.data();
+  std::size_t kept = 0;
+  auto scan = [&](const std::vector<TRect>& reaches, std::size_t count, std::size_t first) {
+    for (std::size_t i = count; i-- > 0;) {
+      const TRect& a = reaches[i];
+      out[kept] = int(first + i);
+      kept += std::size_t((a.Left < r.Right) & (r.Left < a.Right) & (a.Top < r.Bottom) &
+                          (r.Top < a.Bottom));
+    }
+  };
+  scan(FNextReach, FNextReach.size(), FInPlace);
+  scan(FReach, FInPlace, 0);
+  indexes.resize(kept);
 }
 
 void TDrawnPicture::Drew(TCanvas* canvas, TCanvas* snapshot) {
