@@ -102,6 +102,12 @@ const TAction Actions[] = {
      }},
     {"a host changing a caption",
      [](TScene& t) { t.c.Shapes[7]->OffsetPoint(0, 25, 10), t.c.RedrawAll(); }},
+    {"a host changing captions before and after one deleted",
+     [](TScene& t) {
+       t.c.Shapes[3]->Font->SetColor(clRed), t.c.Shapes[30]->Font->SetColor(clGreen);
+       t.c.Shapes[3]->Selected = true, t.c.Shapes[40]->OffsetPoint(0, 12, -7);
+       t.c.DeleteShape(20);
+     }},
     {"a host drawing on the picture",
      [](TScene& t) { t.c.GetImageCanvas()->Rectangle(10, 10, 80, 60), t.c.DeleteShape(2); }},
     {"a host drawing on the snapshot",
