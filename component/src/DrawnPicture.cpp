@@ -192,8 +192,10 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
       const TMyShape& ahead = *shapes[at + 8];
       __builtin_prefetch(ahead.Points.data());
       __builtin_prefetch(ahead.Font.get());
+      __builtin_prefetch(ahead.Caption.str().data()); // on the heap past a few letters
     }
     if (i + 8 < FCaptions.size()) __builtin_prefetch(&FCaptions[i + 8]);
+    if (i + 4 < FCaptions.size()) __builtin_prefetch(FCaptions[i + 4].Caption.data());
     if (!known || !Known(s, canvas)) {
       known = false; // a repaint of everything, and nothing kept of this one
       continue;

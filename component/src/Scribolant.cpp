@@ -201,6 +201,7 @@ void TMyScribolant::Repaint(bool Some) {
             const TMyShape& ahead = *Shapes[std::size_t(i[4])];
             __builtin_prefetch(ahead.Points.data());
             __builtin_prefetch(ahead.Font.get());
+            __builtin_prefetch(ahead.Caption.str().data());
           }
           return Shapes[std::size_t(*i++)].get();
         });
