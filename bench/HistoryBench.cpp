@@ -42,6 +42,13 @@ struct THistoryStage {
   }
 };
 
+// The component with its forgetting of what was drawn reachable.
+class TUndoScribolant : public TMyScribolant {
+public:
+  using TMyScribolant::ForgetDrawn;
+  using TMyScribolant::TMyScribolant;
+};
+
 // The component attached to the demo's picture with N captions, the last one nudged: the change
 // that is undone and redone.
 // The component, with the repaint of everything reachable.

@@ -1,9 +1,11 @@
 #include "DrawnPicture.h"
+#include "RepaintCost.h"
 
 #include <Scribolant/DrawSettings.h>
 #include <Scribolant/MyText.h>
 
 #include <algorithm>
+#include <iterator>
 #include <typeinfo>
 #include <unordered_set>
 
@@ -31,6 +33,29 @@ TRect Intersected(const TRect& a, const TRect& b) {
 }
 bool Meet(const TRect& a, const TRect& b) {
   return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+// Joins rectangles while repainting the box of two costs no more than repainting the two apart
+// (one within another, always), until no two are left to join: the rectangles arrive in any order,
+// so one look at those before each is not enough. Past a few rectangles only those that meet are
+// compared.
+void Coalesce(std::vector<TRect>& rects, const TRepaintCost& cost) {
+  constexpr std::size_t AllPairs = 32;
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      for (std::size_t j = i + 1; j < rects.size();) {
+        const TRect both = United(rects[i], rects[j]);
+        if ((rects.size() <= AllPairs || Meet(rects[i], rects[j])) &&
+            cost.Of(both) <= cost.Of(rects[i]) + cost.Of(rects[j])) {
+          rects[i] = both;
+          rects[j] = rects.back();
+          rects.pop_back();
+          joined = true;
+        } else {
+          ++j;
+        }
+      }
+  }
 }
 // A caption whose drawing is known here: a TMyText itself (a class derived from it may draw
 // anything), drawing on the picture's canvas.
@@ -90,6 +115,15 @@ TRect TDrawnPicture::ReachOf(TMyShape& shape, TCanvas* canvas) const {
   return Empty(reach) ? Rect(0, 0, 0, 0) : reach;
 }
 
+void TDrawnPicture::DamagedHandles(const TCaption& c) {
+  if (!c.Selected || c.Hidden) return;
+  const long long s = c.HandleSize;
+  for (const TPoint p :
+       {c.First, Point(c.Second.X, c.First.Y), c.Second, Point(c.First.X, c.Second.Y)})
+    Damaged(Rect(Scribolant::ClampToInt(p.X - s), Scribolant::ClampToInt(p.Y - s),
+                 Scribolant::ClampToInt(p.X + s), Scribolant::ClampToInt(p.Y + s)));
+}
+
 void TDrawnPicture::Damaged(const TRect& area) {
   const TRect r = Intersected(area, FPicture);
   if (Empty(r)) return;
@@ -110,10 +144,15 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
   FValid = false; // until Drew: a repaint that fails leaves the picture unknown
   FDamage.clear();
   FNext.clear();
+  FNextReach.clear();
+  FInPlace = 0;
   // Where each caption's drawing reaches depends on these too: anew for every caption.
   const bool fresh =
       !valid || !canvas || canvas != FCanvas || picture != FPicture || ShadowOn != FShadowOn;
-  if (fresh) FCaptions.clear();
+  if (fresh) {
+    FCaptions.clear();
+    FReach.clear();
+  }
   bool everything = fresh || FForced || ShadowColor != FShadowColor || HotColor != FHotColor;
   FForced = false;
   FCanvas = canvas;
@@ -142,7 +181,7 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
   };
   bool known = canvas != nullptr;
   std::size_t i = 0;
-  FNext.reserve(shapes.size());
+  FCost = {};
   for (const auto& owned : shapes) {
     TMyShape& s = *owned;
     // The captions lie apart on the heap: ask ahead for those compared next, each a step further
@@ -153,8 +192,10 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
       const TMyShape& ahead = *shapes[at + 8];
       __builtin_prefetch(ahead.Points.data());
       __builtin_prefetch(ahead.Font.get());
+      __builtin_prefetch(ahead.Caption.str().data()); // on the heap past a few letters
     }
     if (i + 8 < FCaptions.size()) __builtin_prefetch(&FCaptions[i + 8]);
+    if (i + 4 < FCaptions.size()) __builtin_prefetch(FCaptions[i + 4].Caption.data());
     if (!known || !Known(s, canvas)) {
       known = false; // a repaint of everything, and nothing kept of this one
       continue;
@@ -173,28 +214,64 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
       if (now.count(FCaptions[i].Shape)) break;
       Damaged(FCaptions[i++].Reach); // gone
     }
+    bool handlesOnly = false, inPlace = false;
     if (i < FCaptions.size() && FCaptions[i].Shape == &s) {
+      // While every caption before it kept its place, the state as it is to be drawn is written
+      // where it was.
+      inPlace = FNext.empty() && i == FInPlace;
       TCaption& was = FCaptions[i++];
       if (SameLook(was, s, &s == hidden)) {
+        FCost.Add(was.Reach);
+        if (inPlace) {
+          FInPlace = i;
+          continue;
+        }
+        FNextReach.push_back(was.Reach);
         FNext.push_back(std::move(was));
         continue;
       }
-      Damaged(was.Reach);
+      // Selected or not, or with other handles, a caption draws the same text: only the handles'
+      // squares change, which are drawn over every caption.
+      const bool selected = was.Selected;
+      const std::uint8_t handleSize = was.HandleSize;
+      was.Selected = s.Selected;
+      was.HandleSize = s.HandleSize;
+      handlesOnly = SameLook(was, s, &s == hidden);
+      was.Selected = selected;
+      was.HandleSize = handleSize;
+      if (handlesOnly)
+        DamagedHandles(was);
+      else
+        Damaged(was.Reach);
     } else if (sets && before.count(&s)) {
       everything = true; // the order changed
     }
     TCaption c = StateOf(s, &s == hidden);
     c.Reach = c.Hidden ? Rect(0, 0, 0, 0) : ReachOf(s, canvas);
-    Damaged(c.Reach);
+    if (handlesOnly)
+      DamagedHandles(c);
+    else
+      Damaged(c.Reach);
+    FCost.Add(c.Reach);
+    if (inPlace) {
+      FReach[i - 1] = c.Reach;
+      FCaptions[i - 1] = std::move(c);
+      FInPlace = i;
+      continue;
+    }
+    FNextReach.push_back(c.Reach);
     FNext.push_back(std::move(c));
   }
   for (; i < FCaptions.size(); ++i)
     Damaged(FCaptions[i].Reach);
   if (!known) {
     FNext.clear();
+    FNextReach.clear();
+    FInPlace = 0;
     return TRepaint::Everything;
   }
   FNextKnown = true;
+  if (!everything && FDamage.size() <= MostRectangles) Coalesce(FDamage, FCost.For(picture));
   long long area = 0;
   for (const TRect& r : FDamage)
     area += Area(r);
@@ -204,18 +281,43 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
 }
 
 void TDrawnPicture::Meeting(const TRect& r, std::vector<int>& indexes) const {
-  indexes.clear();
-  for (std::size_t i = FNext.size(); i-- > 0;)
-    if (Meet(FNext[i].Reach, r)) indexes.push_back(int(i));
+  // Without a branch on each caption: about as many meet a rectangle as do not, which no
+  // prediction guesses. Each index is written and kept when its caption meets r.
+  indexes.resize(FInPlace + FNextReach.size());
+  int* const out = indexes.data();
+  std::size_t kept = 0;
+  auto scan = [&](const std::vector<TRect>& reaches, std::size_t count, std::size_t first) {
+    for (std::size_t i = count; i-- > 0;) {
+      const TRect& a = reaches[i];
+      out[kept] = int(first + i);
+      kept += std::size_t((a.Left < r.Right) & (r.Left < a.Right) & (a.Top < r.Bottom) &
+                          (r.Top < a.Bottom));
+    }
+  };
+  scan(FNextReach, FNextReach.size(), FInPlace);
+  scan(FReach, FInPlace, 0);
+  indexes.resize(kept);
 }
 
 void TDrawnPicture::Drew(TCanvas* canvas, TCanvas* snapshot) {
-  FCaptions.swap(FNext);
+  // The captions kept in place, then the others as planned.
+  if (FInPlace == 0) {
+    FCaptions.swap(FNext);
+    FReach.swap(FNextReach);
+  } else if (FInPlace < FCaptions.size() || !FNext.empty()) {
+    FCaptions.erase(FCaptions.begin() + std::ptrdiff_t(FInPlace), FCaptions.end());
+    FReach.erase(FReach.begin() + std::ptrdiff_t(FInPlace), FReach.end());
+    std::move(FNext.begin(), FNext.end(), std::back_inserter(FCaptions));
+    FReach.insert(FReach.end(), FNextReach.begin(), FNextReach.end());
+  }
   FNext.clear();
+  FNextReach.clear();
+  FInPlace = 0;
   FValid = FNextKnown && canvas && canvas == FCanvas;
   FNextKnown = false;
   if (!FValid) {
     FCaptions.clear();
+    FReach.clear();
     return;
   }
   canvas->StartDrawnList();

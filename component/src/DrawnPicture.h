@@ -10,6 +10,8 @@
 #include <Scribolant/Geometry.h>
 #include <Scribolant/MyShape.h>
 
+#include "RepaintCost.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +58,8 @@ private:
   // Where the caption's Draw changes pixels: its shadow's and text's ink and its handles.
   TRect ReachOf(TMyShape& shape, TCanvas* canvas) const;
   void Damaged(const TRect& r);
+  // The squares of its handles, when it shows them, as TMyText::DrawHandles draws them.
+  void DamagedHandles(const TCaption& c);
 
   bool FValid = false;     // FCaptions tells what the picture shows
   bool FForced = false;    // the next repaint repaints everything
@@ -64,8 +68,15 @@ private:
   TRect FPicture;
   bool FShadowOn = false;
   TColor FShadowColor = 0, FHotColor = 0;
-  std::vector<TCaption> FCaptions; // as drawn, in the list's order
-  std::vector<TCaption> FNext;     // as the planned repaint draws them
+  // As drawn, in the list's order, with their reaches side by side (for Meeting). While a repaint
+  // is planned, the first FInPlace of them are already as it draws them, and FNext holds the
+  // others as it draws them.
+  std::vector<TCaption> FCaptions;
+  std::vector<TRect> FReach;
+  std::size_t FInPlace = 0;
+  std::vector<TCaption> FNext;
+  std::vector<TRect> FNextReach;
+  TRepaintCost FCost; // of their reaches
   std::vector<TRect> FDamage;
   std::vector<TRect> FScratch;
 };

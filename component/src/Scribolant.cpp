@@ -208,7 +208,17 @@ void TMyScribolant::Repaint(bool Some) {
         FDrawn->Meeting(r, meeting);
         auto i = meeting.begin();
         DrawInOrder([&]() -> TMyShape* {
-          return i == meeting.end() ? nullptr : Shapes[std::size_t(*i++)].get();
+          if (i == meeting.end()) return nullptr;
+          // The captions met lie apart on the heap: ask ahead for those drawn next, each a step
+          // further along (the object, then what it points to), as the plan's walk does.
+          if (meeting.end() - i > 8) __builtin_prefetch(Shapes[std::size_t(i[8])].get());
+          if (meeting.end() - i > 4) {
+            const TMyShape& ahead = *Shapes[std::size_t(i[4])];
+            __builtin_prefetch(ahead.Points.data());
+            __builtin_prefetch(ahead.Font.get());
+            __builtin_prefetch(ahead.Caption.str().data());
+          }
+          return Shapes[std::size_t(*i++)].get();
         });
         ImageCanvas->NoClip();
       }

@@ -102,6 +102,12 @@ const TAction Actions[] = {
      }},
     {"a host changing a caption",
      [](TScene& t) { t.c.Shapes[7]->OffsetPoint(0, 25, 10), t.c.RedrawAll(); }},
+    {"a host changing captions before and after one deleted",
+     [](TScene& t) {
+       t.c.Shapes[3]->Font->SetColor(clRed), t.c.Shapes[30]->Font->SetColor(clGreen);
+       t.c.Shapes[3]->Selected = true, t.c.Shapes[40]->OffsetPoint(0, 12, -7);
+       t.c.DeleteShape(20);
+     }},
     {"a host drawing on the picture",
      [](TScene& t) { t.c.GetImageCanvas()->Rectangle(10, 10, 80, 60), t.c.DeleteShape(2); }},
     {"a host drawing on the snapshot",
@@ -121,6 +127,23 @@ const TAction Actions[] = {
        t.c.SetShapeFont(33, &f), t.c.Undo();
      }},
     {"clear the selection", [](TScene& t) { t.c.ClearSelection(); }},
+    {"larger handles shown, then the selection cleared",
+     [](TScene& t) {
+       // The reference draws handles of one size: the larger ones must be gone after.
+       t.c.Shapes[5]->HandleSize = 9, t.c.RedrawAll(), t.c.Shapes[5]->HandleSize = 4;
+       t.c.ClearSelection();
+     }},
+    {"pick one reaching off the picture",
+     [](TScene& t) {
+       for (int i = 0; i < t.c.ShapeCount(); ++i)
+         if (t.c.GetShape(i)->GetPoint(0).X < 0) {
+           const TPoint p = t.c.GetShape(i)->GetPoint(1);
+           t.c.SetShapeTool(SpSelecting), t.Drag(Point(p.X - 2, p.Y - 2), Point(p.X - 2, p.Y - 2));
+           ASSERT_TRUE(t.c.GetShape(i)->Selected);
+           return;
+         }
+       FAIL() << "no caption reaches off the picture";
+     }},
     {"select the next and the previous",
      [](TScene& t) { t.c.SelectNext(), t.c.SelectNext(), t.c.SelectPrevious(); }},
     {"place at a point", [](TScene& t) { t.c.PlaceAt(140, 100); }},

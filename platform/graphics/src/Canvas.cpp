@@ -137,16 +137,24 @@ bool TCanvas::DrawableArea(long long& left, long long& top, long long& right,
   return left < right && top < bottom;
 }
 
-QImage* TCanvas::BlendTarget(QImage& view, QPoint& origin) {
+QImage* TCanvas::BlendTarget(QPoint& origin) {
   origin = QPoint(0, 0);
   if (!FClip) return FSurface;
   long long l, t, r, b;
   if (!DrawableArea(l, t, r, b)) return nullptr;
+  uchar* const bits = FSurface->bits(); // detached first, if shared
   const qsizetype stride = FSurface->bytesPerLine();
-  view = QImage(FSurface->bits() + stride * t + 4 * l, int(r - l), int(b - t), stride,
-                FSurface->format());
+  uchar* const first = bits + stride * t + 4 * l;
+  // The view made last serves while it lies over the same pixels in the same way.
+  QImage* view = FClipView.get();
+  if (!view || FClipViewBits != first || view->constBits() != first || view->width() != r - l ||
+      view->height() != b - t || view->bytesPerLine() != stride ||
+      view->format() != FSurface->format()) {
+    FClipView = std::make_unique<QImage>(first, int(r - l), int(b - t), stride, FSurface->format());
+    FClipViewBits = first;
+  }
   origin = QPoint(int(l), int(t));
-  return &view;
+  return FClipView.get();
 }
 
 void TCanvas::SetClipRect(const TRect& r) {
@@ -340,9 +348,8 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     // The font keeps the text laid out, with the masks of its glyphs: blending them gives the
     // pixels that drawText gives.
     Flush();
-    QImage view;
     QPoint o;
-    if (QImage* target = BlendTarget(view, o)) {
+    if (QImage* target = BlendTarget(o)) {
       if (FBrush.Style() != bsClear)
         CombineBand(*target, QRect(x, y, width, height).translated(-o), pmCopy,
                     ToQRgb(FBrush.Color()));
@@ -435,14 +442,27 @@ void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const 
   if (!first && !second) return;
   Flush();
   const QRgb c1 = ToQRgb(color1), c2 = ToQRgb(FFont.Color());
-  QImage view;
   QPoint o;
   const TRect none = Rect(0, 0, 0, 0);
   const TRect ink1 = first ? BlendedInk(*laid, x1, y1, ascent, false) : none;
   const TRect ink2 = second ? BlendedInk(*laid, x2, y2, ascent, false) : none;
-  if (QImage* target = BlendTarget(view, o)) {
+  if (QImage* target = BlendTarget(o)) {
     const std::int64_t ox = o.x(), oy = std::int64_t(o.y()) - ascent;
-    if (first && second)
+    // Within a clip that holds less than half of both draws' ink, the glyphs are blended one by
+    // one, each within the clip, for one draw and then the other: the same pixels, without putting
+    // the whole line's mask together first.
+    const TRect both = Rect(std::min(ink1.Left, ink2.Left), std::min(ink1.Top, ink2.Top),
+                            std::max(ink1.Right, ink2.Right), std::max(ink1.Bottom, ink2.Bottom));
+    const long long inside =
+        std::max(0LL, std::min<long long>(both.Right, 0LL + o.x() + target->width()) -
+                          std::max<long long>(both.Left, o.x())) *
+        std::max(0LL, std::min<long long>(both.Bottom, 0LL + o.y() + target->height()) -
+                          std::max<long long>(both.Top, o.y()));
+    const long long whole = (0LL + both.Right - both.Left) * (0LL + both.Bottom - both.Top);
+    if (FClip && first && second && 2 * inside < whole) {
+      BlendGlyphs(*target, x1 - ox, y1 - oy, *laid, c1);
+      BlendGlyphs(*target, x2 - ox, y2 - oy, *laid, c2);
+    } else if (first && second)
       BlendGlyphsTwice(*target, x1 - ox, y1 - oy, c1, x2 - ox, y2 - oy, c2, *laid);
     else if (first)
       BlendGlyphs(*target, x1 - ox, y1 - oy, *laid, c1);

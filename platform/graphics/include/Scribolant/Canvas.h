@@ -131,9 +131,9 @@ private:
   // when that is empty. In a wider type than the surface's coordinates.
   bool DrawableArea(long long& left, long long& top, long long& right, long long& bottom) const;
   // The pixels a blend may change: the surface, or with a clip rectangle a view of the surface's
-  // part within it (sharing its pixels) whose top-left corner lies at `origin`. Null when no
-  // pixel may change.
-  QImage* BlendTarget(QImage& view, QPoint& origin);
+  // part within it (sharing its pixels) whose top-left corner lies at `origin`, made once for the
+  // clip and the surface's pixels as they lie. Null when no pixel may change.
+  QImage* BlendTarget(QPoint& origin);
 
   TPen FPen;
   TBrush FBrush;
@@ -147,5 +147,7 @@ private:
   std::unique_ptr<Scribolant::Internal::TCopyRecord> FCopied;
   std::unique_ptr<Scribolant::Internal::TCopyRecord> FDrawnList; // what was drawn since it started
   std::optional<TRect> FClip;
-  TRect FClipChanged; // what was drawn within the clip rectangle, not told yet
+  TRect FClipChanged;                // what was drawn within the clip rectangle, not told yet
+  std::unique_ptr<QImage> FClipView; // BlendTarget's view, made for the pixels at FClipViewBits
+  const unsigned char* FClipViewBits = nullptr;
 };
