@@ -51,12 +51,6 @@ public:
 
 // The component attached to the demo's picture with N captions, the last one nudged: the change
 // that is undone and redone.
-// The component, with the repaint of everything reachable.
-class TUndoScribolant : public TMyScribolant {
-public:
-  using TMyScribolant::ForgetDrawn;
-  using TMyScribolant::TMyScribolant;
-};
 
 struct TUndoStage {
   TImage Image{nullptr};
