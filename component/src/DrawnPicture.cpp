@@ -226,8 +226,7 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
           FInPlace = i;
           continue;
         }
-        FNextReach.push_back(was.Reach);
-        FNext.push_back(std::move(was));
+        ToNext(std::move(was), shapes.size() - at);
         continue;
       }
       // Selected or not, or with other handles, a caption draws the same text: only the handles'
@@ -259,8 +258,7 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
       FInPlace = i;
       continue;
     }
-    FNextReach.push_back(c.Reach);
-    FNext.push_back(std::move(c));
+    ToNext(std::move(c), shapes.size() - at);
   }
   for (; i < FCaptions.size(); ++i)
     Damaged(FCaptions[i].Reach);
@@ -297,6 +295,17 @@ void TDrawnPicture::Meeting(const TRect& r, std::vector<int>& indexes) const {
   scan(FNextReach, FNextReach.size(), FInPlace);
   scan(FReach, FInPlace, 0);
   indexes.resize(kept);
+}
+
+void TDrawnPicture::ToNext(TCaption&& c, std::size_t left) {
+  // The first one out of place: this one and those after it all come here, so the lists take
+  // room for exactly that many, with nothing to spare.
+  if (FNext.empty()) {
+    FNext.reserve(left);
+    FNextReach.reserve(left);
+  }
+  FNextReach.push_back(c.Reach);
+  FNext.push_back(std::move(c));
 }
 
 void TDrawnPicture::Drew(TCanvas* canvas, TCanvas* snapshot) {

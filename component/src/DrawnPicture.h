@@ -58,6 +58,8 @@ private:
   // Where the caption's Draw changes pixels: its shadow's and text's ink and its handles.
   TRect ReachOf(TMyShape& shape, TCanvas* canvas) const;
   void Damaged(const TRect& r);
+  // Appends a caption planned out of its place; `left` counts it and those after it.
+  void ToNext(TCaption&& c, std::size_t left);
   // The squares of its handles, when it shows them, as TMyText::DrawHandles draws them.
   void DamagedHandles(const TCaption& c);
 
