@@ -82,15 +82,14 @@ TDrawnPicture::TCaption TDrawnPicture::StateOf(const TMyShape& shape, bool hidde
   return c;
 }
 
-bool TDrawnPicture::SameLook(const TCaption& a, const TMyShape& s, bool hidden) {
+bool TDrawnPicture::SameText(const TCaption& a, const TMyShape& s, bool hidden) {
   const TFont& f = *s.Font;
   const std::size_t points = s.Points.size();
   const TPoint first = points > 0 ? s.Points[0] : TPoint{};
   const TPoint second = points > 1 ? s.Points[1] : TPoint{};
-  return a.Selected == s.Selected && a.Hidden == hidden && a.First == first && a.Second == second &&
-         a.HandleSize == s.HandleSize && a.FontHeight == f.Height() && a.FontColor == f.Color() &&
-         a.FontStyle == f.Style() && a.FontCharset == f.Charset() && a.Caption == s.Caption.str() &&
-         a.FontName == f.Name();
+  return a.Hidden == hidden && a.First == first && a.Second == second &&
+         a.FontHeight == f.Height() && a.FontColor == f.Color() && a.FontStyle == f.Style() &&
+         a.FontCharset == f.Charset() && a.Caption == s.Caption.str() && a.FontName == f.Name();
 }
 
 TRect TDrawnPicture::ReachOf(TMyShape& shape, TCanvas* canvas) const {
@@ -182,6 +181,7 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
   bool known = canvas != nullptr;
   std::size_t i = 0;
   FCost = {};
+  FTop = FTopSelected = nullptr;
   for (const auto& owned : shapes) {
     TMyShape& s = *owned;
     // The captions lie apart on the heap: ask ahead for those compared next, each a step further
@@ -199,6 +199,10 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
     if (!known || !Known(s, canvas)) {
       known = false; // a repaint of everything, and nothing kept of this one
       continue;
+    }
+    if (&s != hidden) {
+      if (!FTop) FTop = &s;
+      if (!FTopSelected && s.Selected) FTopSelected = &s;
     }
     while (i < FCaptions.size() && FCaptions[i].Shape != &s) {
       // One caption gone or one new (a deletion, an undone deletion) is seen by looking one
@@ -220,7 +224,8 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
       // where it was.
       inPlace = FNext.empty() && i == FInPlace;
       TCaption& was = FCaptions[i++];
-      if (SameLook(was, s, &s == hidden)) {
+      const bool sameText = SameText(was, s, &s == hidden);
+      if (sameText && was.Selected == s.Selected && was.HandleSize == s.HandleSize) {
         FCost.Add(was.Reach);
         if (inPlace) {
           FInPlace = i;
@@ -231,13 +236,7 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
       }
       // Selected or not, or with other handles, a caption draws the same text: only the handles'
       // squares change, which are drawn over every caption.
-      const bool selected = was.Selected;
-      const std::uint8_t handleSize = was.HandleSize;
-      was.Selected = s.Selected;
-      was.HandleSize = s.HandleSize;
-      handlesOnly = SameLook(was, s, &s == hidden);
-      was.Selected = selected;
-      was.HandleSize = handleSize;
+      handlesOnly = sameText;
       if (handlesOnly)
         DamagedHandles(was);
       else

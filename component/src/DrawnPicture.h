@@ -31,6 +31,10 @@ public:
   TRepaint Plan(const std::vector<std::unique_ptr<TMyShape>>& shapes, const TMyShape* hidden,
                 TCanvas* canvas, TCanvas* snapshot, TRect picture);
   const std::vector<TRect>& Damage() const { return FDamage; }
+  // Of the captions drawn, for Nothing and Some: the one with the lowest index, the last a whole
+  // repaint draws, and the lowest selected one, whose handles it draws last. None without.
+  TMyShape* Top() const { return FTop; }
+  TMyShape* TopSelected() const { return FTopSelected; }
   // The indexes of the captions whose drawing reaches into r, highest first (drawing order).
   void Meeting(const TRect& r, std::vector<int>& indexes) const;
 
@@ -54,7 +58,9 @@ private:
     TRect Reach; // everything its Draw may change, within the picture
   };
   static TCaption StateOf(const TMyShape& shape, bool hidden);
-  static bool SameLook(const TCaption& a, const TMyShape& s, bool hidden);
+  // Whether the caption draws the same text as recorded: everything but its selection and the
+  // size of its handles, which are drawn over every caption.
+  static bool SameText(const TCaption& a, const TMyShape& s, bool hidden);
   // Where the caption's Draw changes pixels: its shadow's and text's ink and its handles.
   TRect ReachOf(TMyShape& shape, TCanvas* canvas) const;
   void Damaged(const TRect& r);
@@ -79,6 +85,8 @@ private:
   std::vector<TCaption> FNext;
   std::vector<TRect> FNextReach;
   TRepaintCost FCost; // of their reaches
+  TMyShape* FTop = nullptr;
+  TMyShape* FTopSelected = nullptr;
   std::vector<TRect> FDamage;
   std::vector<TRect> FScratch;
 };

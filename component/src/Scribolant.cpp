@@ -230,15 +230,8 @@ void TMyScribolant::Repaint(bool Some) {
   if (plan != TRepaint::Everything) {
     // The canvas as the last drawing of a whole repaint leaves it: set up by the lowest caption
     // drawn, then by the handles of the lowest selected one.
-    TMyShape* lowest = nullptr;
-    TMyShape* handles = nullptr;
-    for (auto it = Shapes.rbegin(); it != Shapes.rend(); ++it) {
-      if (it->get() == FEdited) continue;
-      lowest = it->get();
-      if (lowest->Selected) handles = lowest;
-    }
-    if (lowest) lowest->UseTextPen();
-    if (handles) handles->UseHandlePen();
+    if (TMyShape* top = FDrawn->Top()) top->UseTextPen();
+    if (TMyShape* selected = FDrawn->TopSelected()) selected->UseHandlePen();
   }
   FDrawn->Drew(ImageCanvas, Snapshot->Canvas());
   UpdateAccessibleView();

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -172,6 +173,17 @@ TEST_P(PartialRepaint, EachActionGivesTheWholeRepaintsPicture) {
     t.c.SetShapeTool(SpSelecting);
     t.Drag(t.Middle(0), Point(200, 30));
     EXPECT_TRUE(t.AsWhole());
+    // The canvas's pen and font as a whole repaint leaves them, for a host drawing next.
+    TCanvas& canvas = *t.c.GetImageCanvas();
+    const auto state = [&] {
+      return std::make_tuple(canvas.Pen()->Color(), canvas.Pen()->Mode(), canvas.Pen()->Width(),
+                             canvas.Font()->Name(), canvas.Font()->Height(),
+                             canvas.Font()->Color());
+    };
+    const auto partial = state();
+    t.c.ForgetDrawn();
+    t.c.RedrawAll();
+    EXPECT_EQ(partial, state());
   }
 }
 

@@ -11,6 +11,7 @@ public:
   using TMyScribolant::HandleMouseUp;
   using TMyScribolant::ShowPosition;
 
+  using TMyScribolant::ForgetDrawn;
   using TMyScribolant::History;
 
   using TMyScribolant::ActionMode;
