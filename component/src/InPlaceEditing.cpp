@@ -13,7 +13,7 @@ bool TMyScribolant::EditSelected() {
     FEditor = std::make_unique<TInPlaceEdit>(nullptr);
     FEditor->SetOnAccept(TNotifyEvent([this](TObject*) { EndEdit(true); }));
     FEditor->SetOnCancel(TNotifyEvent([this](TObject*) { EndEdit(false); }));
-    FEditor->SetMaxLength(50); // what a caption holds
+    FEditor->SetMaxLength(int(decltype(TMyShape::Caption)::Capacity)); // what a caption holds
   }
   FEditor->SetParent(FAComponent);
   FEditor->SetFont(shape->Font.get());

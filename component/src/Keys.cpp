@@ -70,13 +70,3 @@ bool TMyScribolant::HandleKey(TKeyCode& Key, TShiftState Shift) {
   Key = 0;
   return true;
 }
-
-bool TMyScribolant::PlaceInTheMiddle() {
-  if (!FAComponent || !ImageCanvas) return false;
-  // Measured as the placing measures it, so that the caption's middle is the picture's.
-  const std::string text = FText.substr(0, 50);
-  ImageCanvas->SetFont(FFont.get());
-  const long long w = ImageCanvas->TextWidth(text), h = ImageCanvas->TextHeight(text);
-  return PlaceAt(Scribolant::ClampToInt((FAComponent->Width() - w) / 2),
-                 Scribolant::ClampToInt((FAComponent->Height() - h) / 2));
-}

@@ -7,6 +7,7 @@ namespace Scribolant {
 // An 8-bit string of at most N characters: a longer text assigned to it keeps its first N.
 template <std::size_t N> class ShortString {
 public:
+  static constexpr std::size_t Capacity = N;
   ShortString() = default;
   ShortString(const std::string& text) : FText(text.substr(0, N)) {}
   ShortString(const char* text) : ShortString(std::string(text)) {}
