@@ -205,17 +205,17 @@ void TInPlaceEdit::Close() {
 }
 
 void TInPlaceEdit::Accept() {
-  Guarded([&] {
-    if (const TNotifyEvent handler = FOnAccept)
-      handler(this);
-    else
-      Close();
-  });
+  End(FOnAccept);
 }
 
 void TInPlaceEdit::Cancel() {
+  End(FOnCancel);
+}
+
+// The owner's handler ends the edit; without one the editor just closes.
+void TInPlaceEdit::End(const TNotifyEvent& event) {
   Guarded([&] {
-    if (const TNotifyEvent handler = FOnCancel)
+    if (const TNotifyEvent handler = event)
       handler(this);
     else
       Close();

@@ -43,6 +43,7 @@ private:
   friend class TOutsidePressFilter;
   void Accept();
   void Cancel();
+  void End(const TNotifyEvent& event);
 
   bool FOpen = false;
   int FOpenWidth = 0;
