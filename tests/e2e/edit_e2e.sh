@@ -26,12 +26,7 @@ source "$(dirname "$0")/session.sh"
 
 session_traps
 
-session_start
-cd "$SESSION_TMP"
-program_start "$program"
-W=$(find_window '^TScribolant Example \(.*\)$' 30) || fail "the main window did not appear"
-atspi ready 30 >/dev/null || fail "the program did not register with the accessibility bus"
-read -r OX OY < <(window_origin "$W")
+demo_start "$program"
 IX=40 IY=128 PIC=300x225+40+128
 settle "$W" base.png "$PIC" 20 || fail "the picture never settled"
 key() { xdo key "$@"; }

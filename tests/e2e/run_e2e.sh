@@ -42,13 +42,7 @@ session_traps
 CAPTION="Write text on TImage!"   # the text of Edit1 at start
 YELLOW="#FFFF00"                  # the caption's font colour at start
 
-session_start
-cd "$SESSION_TMP"
-program_start "$program"
-
-W=$(find_window '^TScribolant Example \(.*\)$' 30) || fail "the main window did not appear"
-atspi ready 30 >/dev/null || fail "the program did not register with the accessibility bus"
-read -r OX OY < <(window_origin "$W")
+demo_start "$program"
 say "main window $W at $OX,$OY"
 
 # The controls used, found by their accessible names (a control may go by its own name or a

@@ -143,6 +143,18 @@ session_stop() {
   SESSION_TMP=
 }
 
+# demo_start PROGRAM: the session, then the demonstration program in it, with its main window
+# found and registered on the accessibility bus: the window in $W, its origin on the screen in
+# $OX, $OY. The working folder is the session's.
+demo_start() {
+  session_start
+  cd "$SESSION_TMP" || exit 1
+  program_start "$1"
+  W=$(find_window '^TScribolant Example \(.*\)$' 30) || fail "the main window did not appear"
+  atspi ready 30 >/dev/null || fail "the program did not register with the accessibility bus"
+  read -r OX OY < <(window_origin "$W")
+}
+
 # session_traps: on exit, a failing script prints the program's output and, when the caller's
 # $artifacts names a folder, keeps there the screenshots, the logs and what the accessibility bus
 # shows of the window $W; then the session stops. Signals end the script with their status.
