@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Scribolant::Internal;
@@ -195,6 +196,37 @@ TEST(TextTest, DefaultsAndAssign) {
   EXPECT_EQ(font.Height(), -12);
   EXPECT_EQ(font.Color(), clYellow);
   EXPECT_EQ(font.QtFont().pixelSize(), 12);
+}
+
+TEST(TextTest, FontsAreEqualWhenEveryAttributeIs) {
+  const TFont base = Arial(-27, clYellow);
+  const struct {
+    const char* what;
+    std::function<void(TFont&)> change;
+    bool equal;
+  } table[] = {
+      {"a copy", [](TFont&) {}, true},
+      {"made apart", [](TFont& f) { f = Arial(-27, clYellow); }, true},
+      {"changed and changed back", [](TFont& f) { f.SetHeight(-12), f.SetHeight(-27); }, true},
+      {"name", [](TFont& f) { f.SetName("DejaVu Serif"); }, false},
+      {"height", [](TFont& f) { f.SetHeight(-26); }, false},
+      {"size", [](TFont& f) { f.SetSize(21); }, false},
+      {"style", [](TFont& f) { f.SetStyle({fsItalic}); }, false},
+      {"colour", [](TFont& f) { f.SetColor(clRed); }, false},
+      {"character set", [](TFont& f) { f.SetCharset(ANSI_CHARSET); }, false},
+  };
+  for (const auto& row : table) {
+    TFont f = base;
+    row.change(f);
+    EXPECT_EQ(f == base, row.equal) << row.what;
+    EXPECT_EQ(base == f, row.equal) << row.what;
+  }
+  // A copy keeps the attributes it was made with when the original changes.
+  TFont original = base;
+  const TFont copy = original;
+  original.SetName("DejaVu Serif");
+  EXPECT_EQ(copy.Name(), "Arial");
+  EXPECT_FALSE(copy == original);
 }
 
 TEST(TextTest, TextFromTheToolkitIsLatin1) {

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 using namespace Scribolant;
 using namespace Scribolant::Internal;
@@ -28,9 +29,15 @@ int MulDiv(int a, int b, int c, int limit) {
 constexpr int PixelsPerInch = 96;
 } // namespace
 
-// What the toolkit makes of one set of attributes. Copies of a font share it; changing an
+// One set of attributes and what the toolkit makes of them. Copies of a font share it; changing an
 // attribute gives the font a new one, so nothing kept here is ever stale.
 struct TFont::TShared {
+  TShared(std::string name, int height, TFontStyles style)
+      : Name(std::move(name)), FontHeight(height), Style(style) {}
+
+  const std::string Name;
+  const int FontHeight;
+  const TFontStyles Style;
   // Font, Ascent and Height: made once, by whichever thread comes first.
   std::atomic<bool> Ready{false};
   std::once_flag Made;
@@ -43,45 +50,50 @@ struct TFont::TShared {
 // Every default font has the same attributes, so they all share one toolkit side. It is never
 // released: it may hold toolkit objects, and those must not outlive the application object.
 const std::shared_ptr<TFont::TShared>& TFont::DefaultShared() {
-  static const auto* shared = new std::shared_ptr<TShared>(std::make_shared<TShared>());
+  static const auto* shared = new std::shared_ptr<TShared>(std::make_shared<TShared>(
+      DefaultFontName, -MulDiv(8, PixelsPerInch, 72, MaxFontHeight), TFontStyles{}));
   return *shared;
 }
 
-TFont::TFont()
-    : FName(DefaultFontName), FHeight(-MulDiv(8, PixelsPerInch, 72, MaxFontHeight)),
-      FShared(DefaultShared()) {}
-TFont::TFont(const TFont& other) = default;
+TFont::TFont() : FShared(DefaultShared()) {}
+TFont::TFont(const TFont& other) noexcept = default;
 // A canvas is given its font before every caption's draw, mostly the very font it has: then only
-// the colour and the character set can differ (every other attribute changes the toolkit side),
-// and nothing is copied or counted.
-TFont& TFont::operator=(const TFont& other) {
-  if (FShared != other.FShared) {
-    FName = other.FName;
-    FHeight = other.FHeight;
-    FStyle = other.FStyle;
-    FShared = other.FShared;
-  }
+// the colour and the character set can differ, and nothing is counted.
+TFont& TFont::operator=(const TFont& other) noexcept {
+  if (FShared != other.FShared) FShared = other.FShared;
   FColor = other.FColor;
   FCharset = other.FCharset;
   return *this;
 }
 TFont::~TFont() = default;
 
+bool operator==(const TFont& a, const TFont& b) {
+  if (a.FColor != b.FColor || a.FCharset != b.FCharset) return false;
+  const TFont::TShared &x = *a.FShared, &y = *b.FShared;
+  return &x == &y || (x.FontHeight == y.FontHeight && x.Style == y.Style && x.Name == y.Name);
+}
+
+const std::string& TFont::Name() const {
+  return FShared->Name;
+}
+
 void TFont::SetName(const std::string& name) {
-  if (name == FName) return;
-  FName = name;
-  FShared = std::make_shared<TShared>();
+  if (name == Name()) return;
+  FShared = std::make_shared<TShared>(name, Height(), Style());
+}
+
+int TFont::Height() const {
+  return FShared->FontHeight;
 }
 
 void TFont::SetHeight(int height) {
   height = std::clamp(height, -MaxFontHeight, MaxFontHeight);
-  if (height == FHeight) return;
-  FHeight = height;
-  FShared = std::make_shared<TShared>();
+  if (height == Height()) return;
+  FShared = std::make_shared<TShared>(Name(), height, Style());
 }
 
 int TFont::Size() const {
-  return -MulDiv(FHeight, 72, PixelsPerInch, INT_MAX);
+  return -MulDiv(Height(), 72, PixelsPerInch, INT_MAX);
 }
 
 void TFont::SetSize(int points) {
@@ -89,10 +101,13 @@ void TFont::SetSize(int points) {
   SetHeight(-MulDiv(points, PixelsPerInch, 72, MaxFontHeight));
 }
 
+TFontStyles TFont::Style() const {
+  return FShared->Style;
+}
+
 void TFont::SetStyle(TFontStyles style) {
-  if (style == FStyle) return;
-  FStyle = style;
-  FShared = std::make_shared<TShared>();
+  if (style == Style()) return;
+  FShared = std::make_shared<TShared>(Name(), Height(), style);
 }
 
 const QFont& TFont::QtFont() const {
@@ -105,20 +120,21 @@ const QFont& TFont::QtFont() const {
   return *shared.Font;
 }
 
-void TFont::MakeQtFont(TShared& shared) const {
-  auto font = std::make_unique<QFont>(QString::fromLatin1(FName.c_str()));
-  font->setBold(FStyle.Contains(fsBold));
-  font->setItalic(FStyle.Contains(fsItalic));
-  font->setUnderline(FStyle.Contains(fsUnderline));
-  font->setStrikeOut(FStyle.Contains(fsStrikeOut));
-  if (FHeight < 0) {
-    font->setPixelSize(-FHeight);
-  } else if (FHeight > 0) {
+void TFont::MakeQtFont(TShared& shared) {
+  const int height = shared.FontHeight;
+  auto font = std::make_unique<QFont>(QString::fromLatin1(shared.Name.c_str()));
+  font->setBold(shared.Style.Contains(fsBold));
+  font->setItalic(shared.Style.Contains(fsItalic));
+  font->setUnderline(shared.Style.Contains(fsUnderline));
+  font->setStrikeOut(shared.Style.Contains(fsStrikeOut));
+  if (height < 0) {
+    font->setPixelSize(-height);
+  } else if (height > 0) {
     // A positive height is the whole cell: scale the character height to fit it.
     font->setPixelSize(100);
     const QFontMetricsF m(*font);
     const double cell = m.ascent() + m.descent();
-    const double pixels = std::round(FHeight * 100.0 / (cell > 0 ? cell : 100));
+    const double pixels = std::round(height * 100.0 / (cell > 0 ? cell : 100));
     font->setPixelSize(int(std::clamp(pixels, 1.0, double(MaxFontHeight))));
   } else {
     font->setPixelSize(MulDiv(8, PixelsPerInch, 72, MaxFontHeight));

@@ -35,28 +35,34 @@ constexpr TFontCharset DEFAULT_CHARSET = 1;
 // A font by name, height and style. Height is in pixels: a negative height is the character height
 // without internal leading, a positive one the full cell height. Size is in points at 96 pixels per
 // inch: Height = -round(Size * 96 / 72). Either is held to a height of MaxFontHeight pixels.
+//
+// The name, height and style live in the toolkit side that copies of a font share: a font is a
+// pointer to it, its colour and its character set, so that every caption can afford one.
 class TFont {
 public:
   TFont();
-  TFont(const TFont& other);
-  TFont& operator=(const TFont& other);
+  TFont(const TFont& other) noexcept;
+  TFont& operator=(const TFont& other) noexcept;
   ~TFont();
 
-  const std::string& Name() const { return FName; }
+  // Valid until an attribute of this font changes or the font goes.
+  const std::string& Name() const;
   void SetName(const std::string& name);
-  int Height() const { return FHeight; }
+  int Height() const;
   void SetHeight(int height);
   int Size() const;
   void SetSize(int points);
   TColor Color() const { return FColor; }
   void SetColor(TColor color) { FColor = color; }
-  TFontStyles Style() const { return FStyle; }
+  TFontStyles Style() const;
   void SetStyle(TFontStyles style);
   TFontCharset Charset() const { return FCharset; }
   void SetCharset(TFontCharset charset) { FCharset = charset; }
 
   // Copies every attribute.
   void Assign(const TFont& source) { *this = source; }
+  // Every attribute the same; told at once for copies that share their toolkit side.
+  friend bool operator==(const TFont& a, const TFont& b);
 
   // The toolkit's font for these attributes (colour aside); built once and kept until they change.
   // Copies of a font share it, and share the metrics and laid-out texts below, until an attribute
@@ -75,14 +81,12 @@ public:
 private:
   struct TShared;
   static const std::shared_ptr<TShared>& DefaultShared();
-  void MakeQtFont(TShared& shared) const;
+  static void MakeQtFont(TShared& shared);
 
-  std::string FName;
-  int FHeight;
+  // The name, height and style and what the toolkit makes of them: made anew when one changes.
+  std::shared_ptr<TShared> FShared;
   TColor FColor = clBlack;
-  TFontStyles FStyle;
   TFontCharset FCharset = DEFAULT_CHARSET;
-  std::shared_ptr<TShared> FShared; // the toolkit side, made anew when an attribute changes
 };
 
 namespace Scribolant {
