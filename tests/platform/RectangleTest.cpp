@@ -8,6 +8,7 @@
 #include <climits>
 #include <gtest/gtest.h>
 #include <random>
+#include <vector>
 
 using namespace Scribolant::Internal;
 
@@ -146,10 +147,25 @@ TEST(RectangleTest, XorAndNotXorCommute) {
 }
 
 TEST(RectangleTest, CanvasWithoutSurfaceDrawsNothing) {
+  // Never bound: it holds nothing of a surface's, and every operation still answers.
   TCanvas canvas;
+  TBitmap other;
+  other.SetSize(10, 10);
+  const QImage untouched = other.Pixels().copy();
+  canvas.SetClipRect(Rect(0, 0, 5, 5));
   canvas.Rectangle(0, 0, 10, 10);
   canvas.TextOut(0, 0, "x");
+  canvas.TextOutTwice(1, 1, clBlack, 0, 0, "x");
+  canvas.NoClip();
+  canvas.StartDrawnList();
+  canvas.CopyRect(Rect(0, 0, 10, 10), other.Canvas(), Rect(0, 0, 10, 10));
+  other.Canvas()->CopyRect(Rect(0, 0, 10, 10), &canvas, Rect(0, 0, 10, 10));
+  canvas.Flush();
+  std::vector<TRect> drawn;
+  EXPECT_FALSE(canvas.DrawnSince(drawn));
   EXPECT_FALSE(canvas.HasSurface());
   EXPECT_EQ(canvas.Pixels(0, 0), -1);
+  EXPECT_EQ(canvas.TextBounds(0, 0, "x"), Rect(0, 0, 0, 0));
+  EXPECT_TRUE(SameImage(other.Pixels(), untouched));
 }
 } // namespace

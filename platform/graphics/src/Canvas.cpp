@@ -72,6 +72,18 @@ int UncachedWidth(const QFont& font, const std::string& text) {
 }
 } // namespace
 
+struct TCanvas::TBound {
+  std::function<void(const TRect&)> Changed;
+  std::function<void(const TRect&)> Reserve;
+  std::function<void()> Conform;
+  std::unique_ptr<QPainter> Painter;
+  std::unique_ptr<TCopyRecord> Copied;
+  std::unique_ptr<TCopyRecord> DrawnList; // what was drawn since it started
+  TRect ClipChanged = Rect(0, 0, 0, 0);   // what was drawn within the clip rectangle, not told yet
+  std::unique_ptr<QImage> ClipView;       // BlendTarget's view, made for the pixels at ClipViewBits
+  const unsigned char* ClipViewBits = nullptr;
+};
+
 TCanvas::TCanvas() = default;
 
 TCanvas::~TCanvas() {
@@ -81,14 +93,18 @@ TCanvas::~TCanvas() {
 void TCanvas::BindSurface(QImage* surface, std::function<void(const TRect&)> changed,
                           std::function<void(const TRect&)> reserve,
                           std::function<void()> conform) {
-  FCopied.reset(); // before Flush: the old surface may be gone already
-  FDrawnList.reset();
-  FClipChanged = Rect(0, 0, 0, 0);
+  if (FBound) {
+    FBound->Copied.reset(); // before Flush: the old surface may be gone already
+    FBound->DrawnList.reset();
+    FBound->ClipChanged = Rect(0, 0, 0, 0);
+  }
   Flush();
+  if (!FBound) FBound = std::make_unique<TBound>();
   FSurface = surface;
-  FChanged = std::move(changed);
-  FReserve = std::move(reserve);
-  FConform = std::move(conform);
+  FBound->Changed = std::move(changed);
+  FBound->Reserve = std::move(reserve);
+  FBound->Conform = std::move(conform);
+  FReserve = FBound->Reserve ? &FBound->Reserve : nullptr;
 }
 
 bool TCanvas::HasSurface() const {
@@ -98,30 +114,31 @@ bool TCanvas::HasSurface() const {
 QImage* TCanvas::Surface() {
   if (!FSurface) return nullptr;
   // Every drawing reads and writes 4 bytes a pixel.
-  if (FConform && FSurface->format() != QImage::Format_RGB32) FConform();
+  if (FBound->Conform && FSurface->format() != QImage::Format_RGB32) FBound->Conform();
   return FSurface->isNull() ? nullptr : FSurface;
 }
 
 void TCanvas::Flush() {
   CheckCopyRecord();
-  if (FPainter) {
-    FPainter->end();
-    FPainter.reset();
+  if (FBound && FBound->Painter) {
+    FBound->Painter->end();
+    FBound->Painter.reset();
     KeepSurfaceKey(); // ending the painter counts as access
   }
 }
 
 void TCanvas::CheckCopyRecord() {
-  if (FCopied && (!FSurface || FSurface->cacheKey() != FCopied->SurfaceKey)) FCopied.reset();
-  if (FDrawnList && (!FSurface || FSurface->cacheKey() != FDrawnList->SurfaceKey))
-    FDrawnList.reset();
+  if (!FBound) return;
+  std::unique_ptr<TCopyRecord>&copied = FBound->Copied, &drawn = FBound->DrawnList;
+  if (copied && (!FSurface || FSurface->cacheKey() != copied->SurfaceKey)) copied.reset();
+  if (drawn && (!FSurface || FSurface->cacheKey() != drawn->SurfaceKey)) drawn.reset();
 }
 
 void TCanvas::KeepSurfaceKey() {
   if (!FSurface) return;
   const qint64 key = FSurface->cacheKey();
-  if (FCopied) FCopied->SurfaceKey = key;
-  if (FDrawnList) FDrawnList->SurfaceKey = key;
+  if (FBound->Copied) FBound->Copied->SurfaceKey = key;
+  if (FBound->DrawnList) FBound->DrawnList->SurfaceKey = key;
 }
 
 bool TCanvas::DrawableArea(long long& left, long long& top, long long& right,
@@ -146,15 +163,16 @@ QImage* TCanvas::BlendTarget(QPoint& origin) {
   const qsizetype stride = FSurface->bytesPerLine();
   uchar* const first = bits + stride * t + 4 * l;
   // The view made last serves while it lies over the same pixels in the same way.
-  QImage* view = FClipView.get();
-  if (!view || FClipViewBits != first || view->constBits() != first || view->width() != r - l ||
-      view->height() != b - t || view->bytesPerLine() != stride ||
+  QImage* view = FBound->ClipView.get();
+  if (!view || FBound->ClipViewBits != first || view->constBits() != first ||
+      view->width() != r - l || view->height() != b - t || view->bytesPerLine() != stride ||
       view->format() != FSurface->format()) {
-    FClipView = std::make_unique<QImage>(first, int(r - l), int(b - t), stride, FSurface->format());
-    FClipViewBits = first;
+    FBound->ClipView =
+        std::make_unique<QImage>(first, int(r - l), int(b - t), stride, FSurface->format());
+    FBound->ClipViewBits = first;
   }
   origin = QPoint(int(l), int(t));
-  return FClipView.get();
+  return FBound->ClipView.get();
 }
 
 void TCanvas::SetClipRect(const TRect& r) {
@@ -168,7 +186,8 @@ void TCanvas::NoClip() {
 }
 
 void TCanvas::TellClipChanged() {
-  const TRect c = std::exchange(FClipChanged, Rect(0, 0, 0, 0));
+  if (!FBound) return;
+  const TRect c = std::exchange(FBound->ClipChanged, Rect(0, 0, 0, 0));
   if (!FClip || c.Left >= c.Right || c.Top >= c.Bottom) return;
   const std::optional<TRect> clip = std::exchange(FClip, std::nullopt);
   Changed(c.Left, c.Top, c.Right, c.Bottom);
@@ -179,29 +198,32 @@ void TCanvas::StartDrawnList() {
   TellClipChanged();
   CheckCopyRecord();
   if (!FSurface) return;
-  FDrawnList = std::make_unique<TCopyRecord>();
-  FDrawnList->To = FSurface->rect();
-  FDrawnList->SurfaceKey = FSurface->cacheKey();
+  auto list = std::make_unique<TCopyRecord>();
+  list->To = FSurface->rect();
+  list->SurfaceKey = FSurface->cacheKey();
+  FBound->DrawnList = std::move(list);
 }
 
 bool TCanvas::DrawnSince(std::vector<TRect>& rects) {
   rects.clear();
   TellClipChanged();
   CheckCopyRecord();
-  if (!FDrawnList || FDrawnList->Everything) return false;
-  for (const QRect& r : FDrawnList->Drawn)
+  const TCopyRecord* list = FBound ? FBound->DrawnList.get() : nullptr;
+  if (!list || list->Everything) return false;
+  for (const QRect& r : list->Drawn)
     rects.push_back(Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
   return true;
 }
 
 QPainter* TCanvas::Painter() {
   CheckCopyRecord();
-  if (!FPainter) {
-    FPainter = std::make_unique<QPainter>(FSurface);
-    FPainter->setRenderHint(QPainter::Antialiasing, false);
+  std::unique_ptr<QPainter>& painter = FBound->Painter;
+  if (!painter) {
+    painter = std::make_unique<QPainter>(FSurface);
+    painter->setRenderHint(QPainter::Antialiasing, false);
     KeepSurfaceKey();
   }
-  return FPainter.get();
+  return painter.get();
 }
 
 void TCanvas::Changed(long long left, long long top, long long right, long long bottom) {
@@ -214,16 +236,16 @@ void TCanvas::Changed(long long left, long long top, long long right, long long 
   bottom = std::min(bottom, b);
   if (left >= right || top >= bottom) return;
   if (FClip) { // told at the end, once
-    TRect& c = FClipChanged;
+    TRect& c = FBound->ClipChanged;
     if (c.Left >= c.Right) c = Rect(int(left), int(top), int(left), int(top));
     c = Rect(std::min(c.Left, int(left)), std::min(c.Top, int(top)), std::max(c.Right, int(right)),
              std::max(c.Bottom, int(bottom)));
     return;
   }
   const QRect drawn(int(left), int(top), int(right - left), int(bottom - top));
-  if (FCopied) FCopied->Drew(drawn);
-  if (FDrawnList) FDrawnList->Drew(drawn);
-  if (FChanged) FChanged(Rect(int(left), int(top), int(right), int(bottom)));
+  if (FBound->Copied) FBound->Copied->Drew(drawn);
+  if (FBound->DrawnList) FBound->DrawnList->Drew(drawn);
+  if (FBound->Changed) FBound->Changed(Rect(int(left), int(top), int(right), int(bottom)));
 }
 
 void TCanvas::Changed() {
@@ -269,8 +291,8 @@ void TCanvas::Changed(const TRect& area) {
 void TCanvas::Reserve(long long left, long long top, long long right, long long bottom) {
   if (!FReserve) return;
   Flush(); // the surface may be replaced
-  FReserve(Rect(Scribolant::ClampToInt(left), Scribolant::ClampToInt(top),
-                Scribolant::ClampToInt(right), Scribolant::ClampToInt(bottom)));
+  (*FReserve)(Rect(Scribolant::ClampToInt(left), Scribolant::ClampToInt(top),
+                   Scribolant::ClampToInt(right), Scribolant::ClampToInt(bottom)));
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
@@ -559,8 +581,8 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
   if (dr.isEmpty()) return;
   // The same copy again, of a source that nothing wrote on since (a canvas that is drawing on it
   // may write without the key changing): only what this canvas drew since differs from it.
-  std::unique_ptr<TCopyRecord> last = std::move(FCopied); // this copy's drawing is not noted
-  const bool tracked = !source->FPainter;
+  std::unique_ptr<TCopyRecord> last = std::move(FBound->Copied); // this copy's drawing is not noted
+  const bool tracked = !source->FBound->Painter;
   const bool again = tracked && last && !last->Everything && last->From == sr && last->To == dr &&
                      last->SourceKey == from.cacheKey();
   const bool opaque =
@@ -607,7 +629,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
   last->Drawn.clear();
   last->DrawnArea = 0;
   last->Everything = false;
-  FCopied = std::move(last);
+  FBound->Copied = std::move(last);
 }
 
 void TCanvas::Draw(int x, int y, TBitmap* bitmap) {

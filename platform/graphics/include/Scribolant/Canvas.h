@@ -15,7 +15,6 @@ class QPainter;
 class QPoint;
 class TBitmap;
 namespace Scribolant::Internal {
-struct TCopyRecord;
 struct TLaidOutText;
 } // namespace Scribolant::Internal
 
@@ -135,19 +134,17 @@ private:
   // clip and the surface's pixels as they lie. Null when no pixel may change.
   QImage* BlendTarget(QPoint& origin);
 
+  // What a canvas holds only once it has been bound to a surface (Canvas.cpp): whom it tells, the
+  // toolkit's painter, the records of its copies and of what it drew, and what its clip rectangle
+  // gathered. A canvas never bound (each shape has one of its own) holds none of it.
+  struct TBound;
+
   TPen FPen;
   TBrush FBrush;
   TFont FFont;
   const void* FLastTextLine = nullptr;
-  QImage* FSurface = nullptr;
-  std::function<void(const TRect&)> FChanged;
-  std::function<void(const TRect&)> FReserve;
-  std::function<void()> FConform;
-  std::unique_ptr<QPainter> FPainter;
-  std::unique_ptr<Scribolant::Internal::TCopyRecord> FCopied;
-  std::unique_ptr<Scribolant::Internal::TCopyRecord> FDrawnList; // what was drawn since it started
+  QImage* FSurface = nullptr; // with a surface, FBound is there too
+  std::unique_ptr<TBound> FBound;
+  const std::function<void(const TRect&)>* FReserve = nullptr; // FBound's, when one was given
   std::optional<TRect> FClip;
-  TRect FClipChanged;                // what was drawn within the clip rectangle, not told yet
-  std::unique_ptr<QImage> FClipView; // BlendTarget's view, made for the pixels at FClipViewBits
-  const unsigned char* FClipViewBits = nullptr;
 };
