@@ -65,31 +65,22 @@ bool Known(const TMyShape& shape, const TCanvas* canvas) {
 } // namespace
 
 TDrawnPicture::TCaption TDrawnPicture::StateOf(const TMyShape& shape, bool hidden) {
-  TCaption c;
-  c.Shape = &shape;
-  c.Hidden = hidden;
-  c.First = shape.GetPoint(0);
-  c.Second = shape.GetPoint(1);
-  c.Selected = shape.Selected;
-  c.HandleSize = shape.HandleSize;
-  c.Caption = shape.Caption.str();
-  const TFont& f = *shape.Font;
-  c.FontName = f.Name();
-  c.FontHeight = f.Height();
-  c.FontColor = f.Color();
-  c.FontStyle = f.Style();
-  c.FontCharset = f.Charset();
-  return c;
+  return {.Shape = &shape,
+          .Caption = shape.Caption.str(),
+          .Font = *shape.Font,
+          .First = shape.GetPoint(0),
+          .Second = shape.GetPoint(1),
+          .Selected = shape.Selected,
+          .Hidden = hidden,
+          .HandleSize = shape.HandleSize};
 }
 
 bool TDrawnPicture::SameText(const TCaption& a, const TMyShape& s, bool hidden) {
-  const TFont& f = *s.Font;
   const std::size_t points = s.Points.size();
   const TPoint first = points > 0 ? s.Points[0] : TPoint{};
   const TPoint second = points > 1 ? s.Points[1] : TPoint{};
-  return a.Hidden == hidden && a.First == first && a.Second == second &&
-         a.FontHeight == f.Height() && a.FontColor == f.Color() && a.FontStyle == f.Style() &&
-         a.FontCharset == f.Charset() && a.Caption == s.Caption.str() && a.FontName == f.Name();
+  return a.Hidden == hidden && a.First == first && a.Second == second && a.Font == *s.Font &&
+         a.Caption == s.Caption.str();
 }
 
 TRect TDrawnPicture::ReachOf(TMyShape& shape, TCanvas* canvas) const {
@@ -210,28 +201,29 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
       const std::size_t j = std::size_t(&owned - shapes.data());
       if (i + 1 < FCaptions.size() && FCaptions[i + 1].Shape == &s &&
           !(j + 1 < shapes.size() && shapes[j + 1].get() == FCaptions[i].Shape)) {
-        Damaged(FCaptions[i++].Reach); // gone
+        Damaged(FReach[i++]); // gone
         continue;
       }
       if (j + 1 < shapes.size() && shapes[j + 1].get() == FCaptions[i].Shape) break; // new
       makeSets();
       if (now.count(FCaptions[i].Shape)) break;
-      Damaged(FCaptions[i++].Reach); // gone
+      Damaged(FReach[i++]); // gone
     }
     bool handlesOnly = false, inPlace = false;
     if (i < FCaptions.size() && FCaptions[i].Shape == &s) {
       // While every caption before it kept its place, the state as it is to be drawn is written
       // where it was.
       inPlace = FNext.empty() && i == FInPlace;
-      TCaption& was = FCaptions[i++];
+      TCaption& was = FCaptions[i];
+      const TRect& wasReach = FReach[i++];
       const bool sameText = SameText(was, s, &s == hidden);
       if (sameText && was.Selected == s.Selected && was.HandleSize == s.HandleSize) {
-        FCost.Add(was.Reach);
+        FCost.Add(wasReach);
         if (inPlace) {
           FInPlace = i;
           continue;
         }
-        ToNext(std::move(was), shapes.size() - at);
+        ToNext(std::move(was), wasReach, shapes.size() - at);
         continue;
       }
       // Selected or not, or with other handles, a caption draws the same text: only the handles'
@@ -240,27 +232,27 @@ TRepaint TDrawnPicture::Plan(const std::vector<std::unique_ptr<TMyShape>>& shape
       if (handlesOnly)
         DamagedHandles(was);
       else
-        Damaged(was.Reach);
+        Damaged(wasReach);
     } else if (sets && before.count(&s)) {
       everything = true; // the order changed
     }
     TCaption c = StateOf(s, &s == hidden);
-    c.Reach = c.Hidden ? Rect(0, 0, 0, 0) : ReachOf(s, canvas);
+    const TRect reach = c.Hidden ? Rect(0, 0, 0, 0) : ReachOf(s, canvas);
     if (handlesOnly)
       DamagedHandles(c);
     else
-      Damaged(c.Reach);
-    FCost.Add(c.Reach);
+      Damaged(reach);
+    FCost.Add(reach);
     if (inPlace) {
-      FReach[i - 1] = c.Reach;
+      FReach[i - 1] = reach;
       FCaptions[i - 1] = std::move(c);
       FInPlace = i;
       continue;
     }
-    ToNext(std::move(c), shapes.size() - at);
+    ToNext(std::move(c), reach, shapes.size() - at);
   }
   for (; i < FCaptions.size(); ++i)
-    Damaged(FCaptions[i].Reach);
+    Damaged(FReach[i]);
   if (!known) {
     FNext.clear();
     FNextReach.clear();
@@ -296,14 +288,14 @@ void TDrawnPicture::Meeting(const TRect& r, std::vector<int>& indexes) const {
   indexes.resize(kept);
 }
 
-void TDrawnPicture::ToNext(TCaption&& c, std::size_t left) {
+void TDrawnPicture::ToNext(TCaption&& c, const TRect& reach, std::size_t left) {
   // The first one out of place: this one and those after it all come here, so the lists take
   // room for exactly that many, with nothing to spare.
   if (FNext.empty()) {
     FNext.reserve(left);
     FNextReach.reserve(left);
   }
-  FNextReach.push_back(c.Reach);
+  FNextReach.push_back(reach);
   FNext.push_back(std::move(c));
 }
 

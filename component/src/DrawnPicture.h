@@ -43,19 +43,16 @@ public:
   void Drew(TCanvas* canvas, TCanvas* snapshot);
 
 private:
+  // A caption as drawn; where its Draw reached (everything it may change, within the picture) is
+  // kept beside it, in the array that Meeting scans.
   struct TCaption {
     const TMyShape* Shape = nullptr;
+    std::string Caption;
+    TFont Font; // a copy: it shares the toolkit side of the caption's font
     TPoint First, Second;
     bool Selected = false;
     bool Hidden = false;
     std::uint8_t HandleSize = 0;
-    std::string Caption;
-    std::string FontName;
-    int FontHeight = 0;
-    TColor FontColor = 0;
-    TFontStyles FontStyle;
-    TFontCharset FontCharset = 0;
-    TRect Reach; // everything its Draw may change, within the picture
   };
   static TCaption StateOf(const TMyShape& shape, bool hidden);
   // Whether the caption draws the same text as recorded: everything but its selection and the
@@ -64,8 +61,9 @@ private:
   // Where the caption's Draw changes pixels: its shadow's and text's ink and its handles.
   TRect ReachOf(TMyShape& shape, TCanvas* canvas) const;
   void Damaged(const TRect& r);
-  // Appends a caption planned out of its place; `left` counts it and those after it.
-  void ToNext(TCaption&& c, std::size_t left);
+  // Appends a caption planned out of its place, with its reach; `left` counts it and those after
+  // it.
+  void ToNext(TCaption&& c, const TRect& reach, std::size_t left);
   // The squares of its handles, when it shows them, as TMyText::DrawHandles draws them.
   void DamagedHandles(const TCaption& c);
 
@@ -76,9 +74,9 @@ private:
   TRect FPicture;
   bool FShadowOn = false;
   TColor FShadowColor = 0, FHotColor = 0;
-  // As drawn, in the list's order, with their reaches side by side (for Meeting). While a repaint
-  // is planned, the first FInPlace of them are already as it draws them, and FNext holds the
-  // others as it draws them.
+  // As drawn, in the list's order, with their reaches side by side (FReach[i] is FCaptions[i]'s).
+  // While a repaint is planned, the first FInPlace of them are already as it draws them, and FNext
+  // holds the others as it draws them.
   std::vector<TCaption> FCaptions;
   std::vector<TRect> FReach;
   std::size_t FInPlace = 0;

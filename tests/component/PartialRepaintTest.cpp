@@ -109,6 +109,8 @@ const TAction Actions[] = {
        t.c.Shapes[3]->Selected = true, t.c.Shapes[40]->OffsetPoint(0, 12, -7);
        t.c.DeleteShape(20);
      }},
+    {"a host changing a caption's font in place",
+     [](TScene& t) { t.c.Shapes[8]->Font->SetHeight(-18), t.c.RedrawAll(); }},
     {"a host drawing on the picture",
      [](TScene& t) { t.c.GetImageCanvas()->Rectangle(10, 10, 80, 60), t.c.DeleteShape(2); }},
     {"a host drawing on the snapshot",
