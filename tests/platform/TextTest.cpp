@@ -227,6 +227,15 @@ TEST(TextTest, FontsAreEqualWhenEveryAttributeIs) {
   original.SetName("DejaVu Serif");
   EXPECT_EQ(copy.Name(), "Arial");
   EXPECT_FALSE(copy == original);
+  // A font moved from is the default one, in its colour, and still draws.
+  TFont from = base;
+  const TFont to = std::move(from);
+  EXPECT_TRUE(to == base);
+  TFont fresh;
+  fresh.SetColor(clYellow);
+  EXPECT_TRUE(from == fresh);
+  EXPECT_GT(from.LineHeight(), 0);
+  EXPECT_EQ(from.QtFont().pixelSize(), 11);
 }
 
 TEST(TextTest, TextFromTheToolkitIsLatin1) {

@@ -65,16 +65,21 @@ TFont& TFont::operator=(const TFont& other) noexcept {
   FCharset = other.FCharset;
   return *this;
 }
+TFont::TFont(TFont&& other) noexcept = default;
+TFont& TFont::operator=(TFont&& other) noexcept = default;
 TFont::~TFont() = default;
 
-bool operator==(const TFont& a, const TFont& b) {
-  if (a.FColor != b.FColor || a.FCharset != b.FCharset) return false;
-  const TFont::TShared &x = *a.FShared, &y = *b.FShared;
+TFont::TShared& TFont::Shared() const {
+  return FShared ? *FShared : *DefaultShared();
+}
+
+bool TFont::SameFace(const TFont& a, const TFont& b) {
+  const TShared &x = a.Shared(), &y = b.Shared();
   return &x == &y || (x.FontHeight == y.FontHeight && x.Style == y.Style && x.Name == y.Name);
 }
 
 const std::string& TFont::Name() const {
-  return FShared->Name;
+  return Shared().Name;
 }
 
 void TFont::SetName(const std::string& name) {
@@ -83,7 +88,7 @@ void TFont::SetName(const std::string& name) {
 }
 
 int TFont::Height() const {
-  return FShared->FontHeight;
+  return Shared().FontHeight;
 }
 
 void TFont::SetHeight(int height) {
@@ -102,7 +107,7 @@ void TFont::SetSize(int points) {
 }
 
 TFontStyles TFont::Style() const {
-  return FShared->Style;
+  return Shared().Style;
 }
 
 void TFont::SetStyle(TFontStyles style) {
@@ -111,7 +116,7 @@ void TFont::SetStyle(TFontStyles style) {
 }
 
 const QFont& TFont::QtFont() const {
-  TShared& shared = *FShared;
+  TShared& shared = Shared();
   if (!shared.Ready.load(std::memory_order_acquire))
     std::call_once(shared.Made, [&] {
       MakeQtFont(shared);
@@ -147,15 +152,15 @@ void TFont::MakeQtFont(TShared& shared) {
 
 int TFont::Ascent() const {
   QtFont();
-  return FShared->Ascent;
+  return Shared().Ascent;
 }
 
 int TFont::LineHeight() const {
   QtFont();
-  return FShared->Height;
+  return Shared().Height;
 }
 
 const TLaidOutText* TFont::LaidOut(const std::string& text) const {
   const QFont& font = QtFont();
-  return FShared->Texts.Find(font, text);
+  return Shared().Texts.Find(font, text);
 }

@@ -43,6 +43,10 @@ public:
   TFont();
   TFont(const TFont& other) noexcept;
   TFont& operator=(const TFont& other) noexcept;
+  // Without counting the shared side: the font moved from is then the default font, in its
+  // colour and character set.
+  TFont(TFont&& other) noexcept;
+  TFont& operator=(TFont&& other) noexcept;
   ~TFont();
 
   // Valid until an attribute of this font changes or the font goes.
@@ -62,7 +66,10 @@ public:
   // Copies every attribute.
   void Assign(const TFont& source) { *this = source; }
   // Every attribute the same; told at once for copies that share their toolkit side.
-  friend bool operator==(const TFont& a, const TFont& b);
+  friend bool operator==(const TFont& a, const TFont& b) {
+    return a.FColor == b.FColor && a.FCharset == b.FCharset &&
+           (a.FShared == b.FShared || SameFace(a, b));
+  }
 
   // The toolkit's font for these attributes (colour aside); built once and kept until they change.
   // Copies of a font share it, and share the metrics and laid-out texts below, until an attribute
@@ -82,6 +89,10 @@ private:
   struct TShared;
   static const std::shared_ptr<TShared>& DefaultShared();
   static void MakeQtFont(TShared& shared);
+  // The same name, height and style.
+  static bool SameFace(const TFont& a, const TFont& b);
+  // FShared's, or the default font's when it has none (moved from).
+  TShared& Shared() const;
 
   // The name, height and style and what the toolkit makes of them: made anew when one changes.
   std::shared_ptr<TShared> FShared;
