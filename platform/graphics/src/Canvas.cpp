@@ -129,7 +129,8 @@ void TCanvas::Flush() {
 
 void TCanvas::CheckCopyRecord() {
   if (!FBound) return;
-  std::unique_ptr<TCopyRecord>&copied = FBound->Copied, &drawn = FBound->DrawnList;
+  std::unique_ptr<TCopyRecord>& copied = FBound->Copied;
+  std::unique_ptr<TCopyRecord>& drawn = FBound->DrawnList;
   if (copied && (!FSurface || FSurface->cacheKey() != copied->SurfaceKey)) copied.reset();
   if (drawn && (!FSurface || FSurface->cacheKey() != drawn->SurfaceKey)) drawn.reset();
 }
