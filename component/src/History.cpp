@@ -53,9 +53,10 @@ std::size_t TRetextChange::Bytes() const {
 }
 
 std::size_t TRestyleChange::Bytes() const {
-  // The fonts' names are their own; what the toolkit keeps for a font is shared with the caption.
-  return sizeof(*this) + FBefore.Name().capacity() + FAfter.Name().capacity() +
-         PointBytes(FPointsBefore) + PointBytes(FPointsAfter);
+  // What the toolkit keeps for a font, its name among it, is shared with the caption while the
+  // caption keeps the font; the names are counted as if the record held them alone.
+  return sizeof(*this) + FBefore.Name().size() + FAfter.Name().size() + PointBytes(FPointsBefore) +
+         PointBytes(FPointsAfter);
 }
 
 void TShiftChange::Shift(long long dx, long long dy) {

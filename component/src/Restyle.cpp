@@ -4,16 +4,9 @@
 #include "CaptionBox.h"
 #include "History.h"
 
-namespace {
-bool SameFont(const TFont& a, const TFont& b) {
-  return a.Name() == b.Name() && a.Height() == b.Height() && a.Color() == b.Color() &&
-         a.Style() == b.Style() && a.Charset() == b.Charset();
-}
-} // namespace
-
 bool TMyScribolant::SetShapeFont(int Index, const TFont* Value) {
   TMyShape* shape = GetShape(Index);
-  if (!shape || !Value || SameFont(*shape->Font, *Value)) return false;
+  if (!shape || !Value || *shape->Font == *Value) return false;
   const TFont before = *shape->Font;
   std::vector<TPoint> points = shape->Points;
   shape->Font->Assign(*Value);

@@ -78,12 +78,12 @@ bool TFont::SameFace(const TFont& a, const TFont& b) {
   return &x == &y || (x.FontHeight == y.FontHeight && x.Style == y.Style && x.Name == y.Name);
 }
 
-const std::string& TFont::Name() const {
+std::string TFont::Name() const {
   return Shared().Name;
 }
 
 void TFont::SetName(const std::string& name) {
-  if (name == Name()) return;
+  if (name == Shared().Name) return;
   FShared = std::make_shared<TShared>(name, Height(), Style());
 }
 
@@ -94,7 +94,7 @@ int TFont::Height() const {
 void TFont::SetHeight(int height) {
   height = std::clamp(height, -MaxFontHeight, MaxFontHeight);
   if (height == Height()) return;
-  FShared = std::make_shared<TShared>(Name(), height, Style());
+  FShared = std::make_shared<TShared>(Shared().Name, height, Style());
 }
 
 int TFont::Size() const {
@@ -112,7 +112,7 @@ TFontStyles TFont::Style() const {
 
 void TFont::SetStyle(TFontStyles style) {
   if (style == Style()) return;
-  FShared = std::make_shared<TShared>(Name(), Height(), style);
+  FShared = std::make_shared<TShared>(Shared().Name, Height(), style);
 }
 
 const QFont& TFont::QtFont() const {

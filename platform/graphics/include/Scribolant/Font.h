@@ -49,8 +49,7 @@ public:
   TFont& operator=(TFont&& other) noexcept;
   ~TFont();
 
-  // Valid until an attribute of this font changes or the font goes.
-  const std::string& Name() const;
+  std::string Name() const;
   void SetName(const std::string& name);
   int Height() const;
   void SetHeight(int height);
