@@ -61,6 +61,7 @@ std::vector<Draw> Corpus() {
       {10, 10, "Scribolant"},
       {3, 40, "12345678901234567890123456789012345678901234567890"},
       {20, 70, "  spaces at both ends  "},
+      {60, 85, "  leading,  inner   spaces"},
       {5, 100, "fi ffl AV To Wa Yo LT"},                             // ligatures and kerning
       {8, 130, "tab\there, cr\rlf\nend"},                            // control characters
       {2, 160, "\xE9t\xE9 \xFF \xA4 \xDF \xBD \xA0 \xAD \xB5 \xD7"}, // Latin-1
