@@ -577,7 +577,8 @@ TLaidOutText* TFontTexts::LayOut(const QFont& font, std::string_view text, std::
   const QFontMetrics metrics(font);
   if (blended) {
     QTextLayout layout(s, font);
-    layout.setCacheEnabled(false);
+    // Kept shaped past endLayout, so that glyphRuns reads the glyphs instead of shaping again.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
