@@ -180,6 +180,27 @@ TEST_F(TextCacheTest, PlainTextIsBlendedFromGlyphMasks) {
   EXPECT_FALSE(Font("Arial", -27, {fsUnderline}).LaidOut("Scribolant")->Blended);
 }
 
+TEST_F(TextCacheTest, AKeptLineIsAsWideAsTheToolkitMeasuresItsText) {
+  // Most lines take their width from their own layout; those that end in a space, or hold a
+  // soft hyphen, U+009C or a control, are measured apart. Either way the width is DrawnWidth's.
+  std::mt19937 random(20270104);
+  const std::string letters = "AVTWYLPafiltrjy.,'0 \xC5\xE9\xDF\xFF";
+  const std::string odd = " \xAD\x9C\t\xA0\x85";
+  for (const TFont& font :
+       {Font("Arial", -27), Font("Arial", -9, {fsBold, fsItalic}), Font("Verdana", 30),
+        Font("Times New Roman", -16, {fsItalic}), Font("Courier New", -2), TFont()})
+    for (int i = 0; i < 300; ++i) {
+      std::string text;
+      for (int n = 1 + int(random() % 24); n > 0; --n)
+        text += letters[random() % letters.size()];
+      if (i % 3 == 0) text.insert(random() % (text.size() + 1), 1, odd[random() % odd.size()]);
+      const TLaidOutText* line = font.LaidOut(text);
+      ASSERT_NE(line, nullptr);
+      EXPECT_EQ(line->Width, DrawnWidth(font.QtFont(), QString::fromLatin1(text.c_str())))
+          << font.Name() << " '" << text << "'";
+    }
+}
+
 TEST_F(TextCacheTest, GlyphsAtNearbyFractionsShareAMaskAndDrawAsTheToolkit) {
   // One glyph after 0 to 63 narrow ones lands at many fractions of a pixel. The toolkit draws
   // nearby fractions alike, so a mask made at one fraction serves its neighbours: fewer masks than

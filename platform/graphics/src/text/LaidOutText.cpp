@@ -85,10 +85,10 @@ std::uint32_t HashOf(std::string_view text) {
 }
 
 // Whether a one-line layout's advance (QTextLine::horizontalAdvance) is the text's DrawnWidth: both
-// add up the advances of the same shaped glyphs, but the line leaves out trailing spaces, adds a
-// soft hyphen shown at its end, lays out tabs and controls as a line does, and goes on past
-// U+009C, where the toolkit's measure stops. Texts of printable Latin-1 characters other than the
-// soft hyphen, ending in no space, have none of these.
+// add up the advances of the same shaped glyphs, but a line adds a soft hyphen shown at its end,
+// lays out controls as a line does, goes on past U+009C, where the toolkit's measure stops, and
+// (in some versions of the toolkit) leaves out its trailing spaces. Texts of printable Latin-1
+// characters other than the soft hyphen, ending in no space, have none of these.
 bool AdvanceIsDrawnWidth(std::string_view text) {
   if (text.empty()) return false;
   for (const char ch : text) {
