@@ -61,6 +61,7 @@ std::vector<Draw> Corpus() {
       {10, 10, "Scribolant"},
       {3, 40, "12345678901234567890123456789012345678901234567890"},
       {20, 70, "  spaces at both ends  "},
+      {60, 85, "  leading,  inner   spaces"},
       {5, 100, "fi ffl AV To Wa Yo LT"},                             // ligatures and kerning
       {8, 130, "tab\there, cr\rlf\nend"},                            // control characters
       {2, 160, "\xE9t\xE9 \xFF \xA4 \xDF \xBD \xA0 \xAD \xB5 \xD7"}, // Latin-1
@@ -177,6 +178,27 @@ TEST_F(TextCacheTest, PlainTextIsBlendedFromGlyphMasks) {
   for (const TFont& font : {Font("Arial", -27), Font("Arial", -12, {fsBold, fsItalic}), TFont()})
     EXPECT_TRUE(font.LaidOut("Scribolant 0042 AV fi")->Blended) << font.Name();
   EXPECT_FALSE(Font("Arial", -27, {fsUnderline}).LaidOut("Scribolant")->Blended);
+}
+
+TEST_F(TextCacheTest, AKeptLineIsAsWideAsTheToolkitMeasuresItsText) {
+  // Most lines take their width from their own layout; those that end in a space, or hold a
+  // soft hyphen, U+009C or a control, are measured apart. Either way the width is DrawnWidth's.
+  std::mt19937 random(20270104);
+  const std::string letters = "AVTWYLPafiltrjy.,'0 \xC5\xE9\xDF\xFF";
+  const std::string odd = " \xAD\x9C\t\xA0\x85";
+  for (const TFont& font :
+       {Font("Arial", -27), Font("Arial", -9, {fsBold, fsItalic}), Font("Verdana", 30),
+        Font("Times New Roman", -16, {fsItalic}), Font("Courier New", -2), TFont()})
+    for (int i = 0; i < 300; ++i) {
+      std::string text;
+      for (int n = 1 + int(random() % 24); n > 0; --n)
+        text += letters[random() % letters.size()];
+      if (i % 3 == 0) text.insert(random() % (text.size() + 1), 1, odd[random() % odd.size()]);
+      const TLaidOutText* line = font.LaidOut(text);
+      ASSERT_NE(line, nullptr);
+      EXPECT_EQ(line->Width, DrawnWidth(font.QtFont(), QString::fromLatin1(text.c_str())))
+          << font.Name() << " '" << text << "'";
+    }
 }
 
 TEST_F(TextCacheTest, GlyphsAtNearbyFractionsShareAMaskAndDrawAsTheToolkit) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <limits>
 #include <new>
+#include <optional>
 
 namespace Scribolant::Internal {
 
@@ -81,6 +82,20 @@ void Trim(const TLaidOutText* keep) {
 std::uint32_t HashOf(std::string_view text) {
   const std::size_t h = std::hash<std::string_view>{}(text);
   return std::uint32_t(h ^ (h >> 32));
+}
+
+// Whether a one-line layout's advance (QTextLine::horizontalAdvance) is the text's DrawnWidth: both
+// add up the advances of the same shaped glyphs, but a line adds a soft hyphen shown at its end,
+// lays out controls as a line does, goes on past U+009C, where the toolkit's measure stops, and
+// (in some versions of the toolkit) leaves out its trailing spaces. Texts of printable Latin-1
+// characters other than the soft hyphen, ending in no space, have none of these.
+bool AdvanceIsDrawnWidth(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char ch : text) {
+    const auto c = std::uint8_t(ch);
+    if (c < 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD) return false;
+  }
+  return text.back() != ' ';
 }
 
 // A picture with every channel varying, for checking a line's masks against the toolkit. Its
@@ -549,7 +564,7 @@ void TFontTexts::ReleaseMask(std::uint32_t number) {
 
 TLaidOutText* TFontTexts::LayOut(const QFont& font, std::string_view text, std::uint32_t hash) {
   const QString s = QString::fromLatin1(text.data(), qsizetype(text.size()));
-  const int width = DrawnWidth(font, s);
+  std::optional<int> width; // the layout's advance where it is the drawn width, else measured
   const std::size_t before = Account.Bytes;
   std::vector<TPlacedGlyph> glyphs;
   auto release = [&] {
@@ -562,11 +577,14 @@ TLaidOutText* TFontTexts::LayOut(const QFont& font, std::string_view text, std::
   const QFontMetrics metrics(font);
   if (blended) {
     QTextLayout layout(s, font);
-    layout.setCacheEnabled(false);
+    // Kept shaped past endLayout, so that glyphRuns reads the glyphs instead of shaping again.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
     blended = line.isValid();
+    if (blended && AdvanceIsDrawnWidth(text))
+      width = qRound(line.horizontalAdvance()); // rounded as the measure rounds its sum
     // Glyph positions come from the line's top; ours are from its baseline.
     const qreal baseline = blended ? line.ascent() : 0;
     const QList<QGlyphRun> runs = blended ? layout.glyphRuns() : QList<QGlyphRun>();
@@ -604,6 +622,8 @@ TLaidOutText* TFontTexts::LayOut(const QFont& font, std::string_view text, std::
     }
   }
 
+  if (!width) width = DrawnWidth(font, s);
+
   // Check once, on a picture with every channel varying, that blending the masks gives what
   // QPainter::drawText gives for this text (a layout can differ from it: a soft hyphen at the end
   // of a line shows in a layout, not in drawText). Glyphs of these sizes come from the toolkit's
@@ -611,7 +631,7 @@ TLaidOutText* TFontTexts::LayOut(const QFont& font, std::string_view text, std::
   // every colour. If not, the toolkit draws this text.
   if (blended) {
     const int pad = metrics.height() + 4;
-    const int w = std::max(1, width) + 2 * pad, h = metrics.height() + 2 * pad;
+    const int w = std::max(1, *width) + 2 * pad, h = metrics.height() + 2 * pad;
     if (w >= 16384) {
       blended = false;
     } else {
@@ -661,7 +681,7 @@ TLaidOutText* TFontTexts::LayOut(const QFont& font, std::string_view text, std::
   void* memory = ::operator new(bytes);
   auto* line = new (memory) TLaidOutText;
   line->Blended = blended;
-  line->Width = width;
+  line->Width = *width;
   line->GlyphCount = std::uint16_t(glyphs.size());
   line->TextLength = std::uint16_t(text.size());
   line->Hash = hash;
