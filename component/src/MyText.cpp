@@ -51,10 +51,9 @@ void TMyText::Draw() {
   UseTextPen();
   if (ShadowOn) // the shadow in its colour one pixel down and right, then the text over it
     Canvas->TextOutTwice(ClampToInt(p0.X + 1LL), ClampToInt(p0.Y + 1LL), ShadowColor, p0.X, p0.Y,
-                         Caption);
+                         Caption, DrawnLine, DrawnLineMark);
   else
-    Canvas->TextOut(p0.X, p0.Y, Caption);
-  DrawnLine = Canvas->LastTextLine();
+    Canvas->TextOut(p0.X, p0.Y, Caption, DrawnLine, DrawnLineMark);
   if (Selected) DrawHandles();
 }
 

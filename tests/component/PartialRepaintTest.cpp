@@ -111,6 +111,20 @@ const TAction Actions[] = {
      }},
     {"a host changing a caption's font in place",
      [](TScene& t) { t.c.Shapes[8]->Font->SetHeight(-18), t.c.RedrawAll(); }},
+    // Each caption finds the line it drew last without a look-up while its text and font stay:
+    // changed by the host in place, text, face and all, it must be drawn anew.
+    {"a host changing captions' texts and faces in place, then a whole repaint",
+     [](TScene& t) {
+       t.c.GetShape(9)->Caption = "Cap333"; // another caption's text, in the same font
+       t.c.GetShape(10)->Caption = "Renamed";
+       t.c.GetShape(11)->Font->SetName("Courier New");
+       t.c.GetShape(12)->Font->SetStyle({fsBold});
+       t.c.GetShape(13)->Font->Assign(*t.c.GetShape(14)->Font);
+       t.c.RedrawAll();
+       ASSERT_TRUE(t.AsWhole());
+       t.c.GetShape(15)->Caption = "Cap555", t.c.GetShape(16)->OffsetPoint(0, -9, 4);
+       t.c.ForgetDrawn(), t.c.RedrawAll();
+     }},
     {"a host drawing on the picture",
      [](TScene& t) { t.c.GetImageCanvas()->Rectangle(10, 10, 80, 60), t.c.DeleteShape(2); }},
     {"a host drawing on the snapshot",

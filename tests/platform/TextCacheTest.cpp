@@ -10,7 +10,9 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
@@ -248,6 +250,88 @@ TEST_F(TextCacheTest, ChangingTheFontOrTheTextDrawsTheNewOne) {
   const QImage fresh = render(false);
   EXPECT_EQ(Difference(render(true), fresh), "");
   EXPECT_EQ(Difference(render(true), fresh), "");
+}
+
+TEST_F(TextCacheTest, ADrawToldWhereItsTextWasDrawnFromSeesWhatChangedSince) {
+  // A caller keeps where its text was drawn from and hands it back at the next draw: whatever
+  // changed in between, the second draw is the toolkit's, drawn from the line it names only when
+  // that is still the font's line of the text.
+  struct TChange {
+    const char* Name;
+    std::function<void(TCanvas&, std::string&, const void*&, std::uint32_t&)> Run;
+    bool SameLine; // the second draw names the first one's line
+  };
+  const TFont other = Font("Verdana", -20);
+  const TChange changes[] = {
+      {"nothing", [](TCanvas&, std::string&, const void*&, std::uint32_t&) {}, true},
+      {"the text", [](TCanvas&, std::string& t, const void*&, std::uint32_t&) { t = "Scribolan"; },
+       false},
+      {"the font's height",
+       [](TCanvas& c, std::string&, const void*&, std::uint32_t&) { c.Font()->SetHeight(-12); },
+       false},
+      {"the font's name and style",
+       [](TCanvas& c, std::string&, const void*&, std::uint32_t&) {
+         c.Font()->SetName("Courier New"), c.Font()->SetStyle({fsBold});
+       },
+       false},
+      {"the line of another font's same text",
+       [&](TCanvas&, std::string& t, const void*& line, std::uint32_t& mark) {
+         const std::lock_guard<std::mutex> hold(TextCacheLock());
+         line = other.LaidOut(t);
+         mark = LineMark(static_cast<const TLaidOutText*>(line));
+       },
+       false},
+      {"every kept line dropped",
+       [](TCanvas& c, std::string&, const void*&, std::uint32_t&) {
+         {
+           // Two lines at least, so that a used one is not left alone at the end.
+           const std::lock_guard<std::mutex> hold(TextCacheLock());
+           c.Font()->LaidOut("another text");
+         }
+         const std::size_t bound = TextCacheBound();
+         SetTextCacheBound(0);
+         EXPECT_EQ(TextCacheLines(), 0u);
+         SetTextCacheBound(bound);
+       },
+       false},
+      {"a mark that is not the line's",
+       [](TCanvas&, std::string&, const void*&, std::uint32_t& mark) { ++mark; }, false},
+  };
+  for (const TChange& change : changes)
+    for (bool twice : {false, true}) {
+      SCOPED_TRACE(std::string(change.Name) + (twice ? ", TextOutTwice" : ", TextOut"));
+      auto render = [&](bool cached, const void** second) {
+        SetTextLayoutCache(cached);
+        TBitmap bitmap;
+        bitmap.SetSize(300, 225);
+        bitmap.Pixels() = Picture(300, 225);
+        TCanvas* c = bitmap.Canvas();
+        c->Brush()->SetStyle(bsClear);
+        TFont font = Font("Arial", -27);
+        font.SetColor(clYellow);
+        c->SetFont(&font);
+        std::string text = "Scribolant";
+        const void* line = nullptr;
+        std::uint32_t mark = 0;
+        auto draw = [&](int y) {
+          if (twice)
+            c->TextOutTwice(11, y + 1, clBlack, 10, y, text, line, mark);
+          else
+            c->TextOut(10, y, text, line, mark);
+        };
+        draw(10);
+        const void* first = line;
+        change.Run(*c, text, line, mark);
+        draw(60);
+        if (second) *second = cached && line == first ? line : nullptr;
+        c->Flush();
+        return bitmap.Pixels().copy();
+      };
+      const QImage fresh = render(false, nullptr);
+      const void* second = nullptr;
+      EXPECT_EQ(Difference(render(true, &second), fresh), "");
+      if (change.SameLine) EXPECT_NE(second, nullptr) << "the same line drawn again";
+    }
 }
 
 TEST_F(TextCacheTest, MoreTextsThanAreKeptStillDrawRight) {

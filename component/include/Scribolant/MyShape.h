@@ -50,12 +50,15 @@ public:
   bool Selected = false;
   int HitCorner = 0; // -1 for none, 1 to 4 for a corner
   std::uint8_t HandleSize = 4;
+  // With DrawnLine, what the canvas needs to find that line again at the next Draw without
+  // looking the text up (TCanvas::TextOut with a line and a mark). Set by Draw; any value is safe.
+  std::uint32_t DrawnLineMark = 0;
   std::unique_ptr<TPen> Pen;
   std::unique_ptr<TFont> Font;
   Scribolant::ShortString<50> Caption;
   std::vector<TPoint> Points;
-  // Where the canvas's font kept the line this shape's text was last drawn from
-  // (TCanvas::LastTextLine): only ever prefetched.
+  // Where the canvas's font kept the line this shape's text was last drawn from: prefetched ahead
+  // of Draw and handed back to the canvas with DrawnLineMark, which tells whether it is still kept.
   const void* DrawnLine = nullptr;
 
 private:

@@ -328,14 +328,26 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
+  const void* line = nullptr;
+  std::uint32_t mark = 0;
+  TextOut(x, y, text, line, mark);
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text, const void*& line,
+                      std::uint32_t& mark) {
   if (text.empty() || !Surface()) return;
   // The kept line is used with the text cache's lock held, which is let go before anyone is told
   // anything.
   std::unique_lock<std::mutex> hold(TextCacheLock(), std::defer_lock);
   const TLaidOutText* laid = nullptr;
+  auto find = [&] {
+    laid = FFont.LaidOut(text, line, mark);
+    line = laid;
+    mark = LineMark(laid);
+  };
   if (TextLayoutCache()) {
     hold.lock();
-    laid = FFont.LaidOut(text);
+    find();
     if (!laid) hold.unlock();
   }
   if (!laid && text.size() > ShapingPiece && !FReserve && ShapedInPieces(text)) {
@@ -360,7 +372,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     Reserve(inkLeft, inkTop, inkRight, inkBottom);
     if (laid) {
       hold.lock();
-      laid = FFont.LaidOut(text);
+      find();
     }
   }
   if (std::int64_t(x) + width + reach <= 0 || std::int64_t(y) + height + reach <= 0 ||
@@ -433,12 +445,21 @@ void TCanvas::LongTextOut(int x, int y, const std::string& text) {
 }
 
 void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const std::string& text) {
+  const void* line = nullptr;
+  std::uint32_t mark = 0;
+  TextOutTwice(x1, y1, color1, x2, y2, text, line, mark);
+}
+
+void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const std::string& text,
+                           const void*& line, std::uint32_t& mark) {
   if (text.empty() || !Surface()) return;
   std::unique_lock<std::mutex> hold(TextCacheLock(), std::defer_lock); // as in TextOut
   const TLaidOutText* laid = nullptr;
   if (TextLayoutCache()) {
     hold.lock();
-    laid = FFont.LaidOut(text);
+    laid = FFont.LaidOut(text, line, mark);
+    line = laid;
+    mark = LineMark(laid);
   }
   // One pass needs the line blended, a clear brush (a solid one fills the second box over the
   // first text) and a surface that stays as it is (one that grows is told each draw in turn).
@@ -447,9 +468,9 @@ void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const 
     if (hold) hold.unlock();
     const TColor own = FFont.Color();
     FFont.SetColor(color1);
-    TextOut(x1, y1, text);
+    TextOut(x1, y1, text, line, mark);
     FFont.SetColor(own);
-    TextOut(x2, y2, text);
+    TextOut(x2, y2, text, line, mark);
     return;
   }
   FLastTextLine = laid;

@@ -164,3 +164,9 @@ const TLaidOutText* TFont::LaidOut(const std::string& text) const {
   const QFont& font = QtFont();
   return Shared().Texts.Find(font, text);
 }
+
+const TLaidOutText* TFont::LaidOut(const std::string& text, const void* line,
+                                   std::uint32_t mark) const {
+  const QFont& font = QtFont();
+  return Shared().Texts.Find(font, text, MarkedLine(line, mark));
+}

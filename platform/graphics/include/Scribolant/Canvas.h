@@ -4,6 +4,7 @@
 #include <Scribolant/Geometry.h>
 #include <Scribolant/Pen.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,6 +52,14 @@ public:
   // shadow and its text): the same pixels, in one pass over them where it can. Where the two
   // overlap, the box of both is told changed once.
   void TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const std::string& text);
+  // TextOut and TextOutTwice for a caller that keeps where its text was drawn from, in `line` and
+  // `mark`: as the last of these draws left them (null and 0 before the first), set here to where
+  // this one drew from (null when from no kept line). While the text and the font's name, height
+  // and style stay the same and the font still keeps that line, the line is taken without looking
+  // it up; otherwise it is looked up as ever. The same pixels either way, for any values given.
+  void TextOut(int x, int y, const std::string& text, const void*& line, std::uint32_t& mark);
+  void TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const std::string& text,
+                    const void*& line, std::uint32_t& mark);
   // Where the font keeps the line that the last TextOut or TextOutTwice drew from (none when it
   // was drawn otherwise): an address to hand to the processor's prefetch before the same text is
   // drawn again, never to read. It may be gone by then; a prefetch of it is harmless.

@@ -83,6 +83,11 @@ public:
   // too long to keep, which the caller then draws or measures afresh. Called with the text cache's
   // lock held (LaidOutText.h), which guards the line for as long as it is held.
   const Scribolant::Internal::TLaidOutText* LaidOut(const std::string& text) const;
+  // The same, first trying the line at `line` with its `mark` (TCanvas's text draws that are told
+  // where the text was drawn from last): when that one is still kept and is this font's line of
+  // the text, it is the answer without a look at the others. Any address and mark are safe.
+  const Scribolant::Internal::TLaidOutText* LaidOut(const std::string& text, const void* line,
+                                                    std::uint32_t mark) const;
 
 private:
   struct TShared;

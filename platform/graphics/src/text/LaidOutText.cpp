@@ -27,11 +27,26 @@ struct TAccount {
   std::size_t Bytes = 0;
   std::size_t Bound = std::size_t(64) << 20;
   std::size_t Lines = 0, Masks = 0;
+  // How many lines have been dropped, up to Saturated: a line's address with this count is
+  // the line while the count stays the same (LineMark). Past Saturated no mark is good any more.
+  std::uint32_t Dropped = 0;
   TLaidOutText* Newest = nullptr;
   TLaidOutText* Oldest = nullptr;
 };
 TAccount Account;
 TTextOutCounts Counts;
+constexpr std::uint32_t Saturated = std::numeric_limits<std::uint32_t>::max();
+
+void CountDropped() {
+  if (Account.Dropped != Saturated) ++Account.Dropped;
+}
+
+// The mark of an address at a count of dropped lines: the count mixed with the address, so that an
+// address handed back with another's mark (or any made-up pair) is told apart.
+std::uint32_t Sealed(const void* line, std::uint32_t dropped) {
+  const auto a = std::uint64_t(reinterpret_cast<std::uintptr_t>(line));
+  return dropped ^ std::uint32_t(((a >> 3) * 0x9E3779B97F4A7C15ull) >> 32);
+}
 
 // Lines drawn twice in one pass: their ink at most this large, the two draws at most this far
 // apart (so that the scratch mask of both stays small).
@@ -398,6 +413,7 @@ TFontTexts::~TFontTexts() {
         ReleaseMask(l->Glyphs()[i].Mask);
       Account.Bytes -= l->Bytes();
       --Account.Lines;
+      CountDropped();
       l->~TLaidOutText();
       ::operator delete(l);
     }
@@ -410,7 +426,23 @@ TFontTexts::~TFontTexts() {
   Account.Bytes -= FSlots.capacity() * sizeof(TLaidOutText*);
 }
 
-const TLaidOutText* TFontTexts::Find(const QFont& font, std::string_view text) {
+std::uint32_t LineMark(const TLaidOutText* line) {
+  return Sealed(line, Account.Dropped);
+}
+
+const TLaidOutText* MarkedLine(const void* line, std::uint32_t mark) {
+  if (!line || Account.Dropped == Saturated || mark != Sealed(line, Account.Dropped))
+    return nullptr;
+  return static_cast<const TLaidOutText*>(line);
+}
+
+const TLaidOutText* TFontTexts::Find(const QFont& font, std::string_view text,
+                                     const TLaidOutText* hint) {
+  // A line of this font is one of FSlots: found there, it would be marked used just the same.
+  if (hint && hint->Owner == this && hint->Text() == text) {
+    const_cast<TLaidOutText*>(hint)->Used = true;
+    return hint;
+  }
   const std::uint32_t hash = HashOf(text);
   if (!FSlots.empty()) {
     const std::size_t mask = FSlots.size() - 1;
@@ -479,6 +511,7 @@ void TFontTexts::Drop(TLaidOutText* line) {
   for (std::uint32_t i = 0; i < line->GlyphCount; ++i)
     ReleaseMask(line->Glyphs()[i].Mask);
   Account.Bytes -= line->Bytes();
+  CountDropped();
   line->~TLaidOutText();
   ::operator delete(line);
 }

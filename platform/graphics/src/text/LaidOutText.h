@@ -104,8 +104,11 @@ public:
   ~TFontTexts();
 
   // The text laid out in the font, from the kept lines or laid out now and kept; none when the
-  // text is too long to keep (the caller then measures and draws it afresh).
-  const TLaidOutText* Find(const QFont& font, std::string_view text);
+  // text is too long to keep (the caller then measures and draws it afresh). A line `hint` still
+  // kept (from MarkedLine) that is this font's line of the same text is the answer without a look
+  // at the others.
+  const TLaidOutText* Find(const QFont& font, std::string_view text,
+                           const TLaidOutText* hint = nullptr);
   const TGlyphMask& Mask(std::uint32_t number) const { return *FMasks[number]; }
 
   // Takes the line out of the font's lines and frees it and the masks only it used.
@@ -133,6 +136,14 @@ private:
   std::vector<TLaidOutText*> FSlots;          // open addressing by the text's hash; null for free
   std::size_t FCount = 0;
 };
+
+// A mark of a kept line, for whoever keeps the line's address to find it again without looking it
+// up (a caption drawing the same text again): MarkedLine(line, mark) answers the line for as long
+// as no kept line of any font has been dropped since, and none after that, or for any other pair of
+// address and mark (but by a chance of one in 2^32), so that any pair is safe to hand back. Both
+// with the lock held.
+std::uint32_t LineMark(const TLaidOutText* line);
+const TLaidOutText* MarkedLine(const void* line, std::uint32_t mark);
 
 // Draws the glyphs of a blended line in an opaque colour onto an RGB32 image, the baseline starting
 // at (x, y); what lies outside the image is left out. With the lock held, as BlendGlyphsTwice.
