@@ -221,16 +221,23 @@ TEST_F(TextCacheTest, GlyphsAtNearbyFractionsShareAMaskAndDrawAsTheToolkit) {
   }
 }
 
+// The bitmap at 300 x 225 holding the test picture, its canvas's brush clear, the layout cache
+// switched as asked.
+TCanvas* PictureCanvas(TBitmap& bitmap, bool cached) {
+  SetTextLayoutCache(cached);
+  bitmap.SetSize(300, 225);
+  bitmap.Pixels() = Picture(300, 225);
+  TCanvas* c = bitmap.Canvas();
+  c->Brush()->SetStyle(bsClear);
+  return c;
+}
+
 TEST_F(TextCacheTest, ChangingTheFontOrTheTextDrawsTheNewOne) {
   // The same font object and canvas, changed between drawings: nothing kept for the old
   // attributes may be drawn for the new ones.
   auto render = [](bool cached) {
-    SetTextLayoutCache(cached);
     TBitmap bitmap;
-    bitmap.SetSize(300, 225);
-    bitmap.Pixels() = Picture(300, 225);
-    TCanvas* c = bitmap.Canvas();
-    c->Brush()->SetStyle(bsClear);
+    TCanvas* c = PictureCanvas(bitmap, cached);
     TFont font = Font("Arial", -27);
     c->SetFont(&font);
     c->TextOut(5, 5, "Scribolant");
@@ -301,12 +308,8 @@ TEST_F(TextCacheTest, ADrawToldWhereItsTextWasDrawnFromSeesWhatChangedSince) {
     for (bool twice : {false, true}) {
       SCOPED_TRACE(std::string(change.Name) + (twice ? ", TextOutTwice" : ", TextOut"));
       auto render = [&](bool cached, const void** second) {
-        SetTextLayoutCache(cached);
         TBitmap bitmap;
-        bitmap.SetSize(300, 225);
-        bitmap.Pixels() = Picture(300, 225);
-        TCanvas* c = bitmap.Canvas();
-        c->Brush()->SetStyle(bsClear);
+        TCanvas* c = PictureCanvas(bitmap, cached);
         TFont font = Font("Arial", -27);
         font.SetColor(clYellow);
         c->SetFont(&font);
