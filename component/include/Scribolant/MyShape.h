@@ -51,7 +51,8 @@ public:
   int HitCorner = 0; // -1 for none, 1 to 4 for a corner
   std::uint8_t HandleSize = 4;
   // With DrawnLine, what the canvas needs to find that line again at the next Draw without
-  // looking the text up (TCanvas::TextOut with a line and a mark). Set by Draw; any value is safe.
+  // looking the text up (TCanvas::TextOut with a line and a mark). Set by Draw: leave both as it
+  // sets them (a pair changed by hand is looked up anew, but for a chance of one in 2^32).
   std::uint32_t DrawnLineMark = 0;
   std::unique_ptr<TPen> Pen;
   std::unique_ptr<TFont> Font;

@@ -56,7 +56,9 @@ public:
   // `mark`: as the last of these draws left them (null and 0 before the first), set here to where
   // this one drew from (null when from no kept line). While the text and the font's name, height
   // and style stay the same and the font still keeps that line, the line is taken without looking
-  // it up; otherwise it is looked up as ever. The same pixels either way, for any values given.
+  // it up; otherwise it is looked up as ever, and the pixels are the same either way. Hand back
+  // only what a draw set: a pair made up or changed is told apart (and looked up) but for a chance
+  // of one in 2^32.
   void TextOut(int x, int y, const std::string& text, const void*& line, std::uint32_t& mark);
   void TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const std::string& text,
                     const void*& line, std::uint32_t& mark);

@@ -85,7 +85,8 @@ public:
   const Scribolant::Internal::TLaidOutText* LaidOut(const std::string& text) const;
   // The same, first trying the line at `line` with its `mark` (TCanvas's text draws that are told
   // where the text was drawn from last): when that one is still kept and is this font's line of
-  // the text, it is the answer without a look at the others. Any address and mark are safe.
+  // the text, it is the answer without a look at the others. A pair that a draw did not give is
+  // told apart but for a chance of one in 2^32 (MarkedLine, LaidOutText.h).
   const Scribolant::Internal::TLaidOutText* LaidOut(const std::string& text, const void* line,
                                                     std::uint32_t mark) const;
 

@@ -140,7 +140,7 @@ private:
 // A mark of a kept line, for whoever keeps the line's address to find it again without looking it
 // up (a caption drawing the same text again): MarkedLine(line, mark) answers the line for as long
 // as no kept line of any font has been dropped since, and none after that, or for any other pair of
-// address and mark (but by a chance of one in 2^32), so that any pair is safe to hand back. Both
+// address and mark but by a chance of one in 2^32 (a pair changed by hand is not read). Both
 // with the lock held.
 std::uint32_t LineMark(const TLaidOutText* line);
 const TLaidOutText* MarkedLine(const void* line, std::uint32_t mark);
