@@ -50,14 +50,21 @@ public:
   bool Selected = false;
   int HitCorner = 0; // -1 for none, 1 to 4 for a corner
   std::uint8_t HandleSize = 4;
+
+protected:
   // With DrawnLine, what the canvas needs to find that line again at the next Draw without
-  // looking the text up (TCanvas::TextOut with a line and a mark). Set by Draw: leave both as it
-  // sets them (a pair changed by hand is looked up anew, but for a chance of one in 2^32).
+  // looking the text up (TCanvas::TextOut with a line and a mark). Only Draw sets them: a pair
+  // changed otherwise is looked up anew, but for a chance of one in 2^32. (Declared here, where
+  // it fills what would be padding.)
   std::uint32_t DrawnLineMark = 0;
+
+public:
   std::unique_ptr<TPen> Pen;
   std::unique_ptr<TFont> Font;
   Scribolant::ShortString<50> Caption;
   std::vector<TPoint> Points;
+
+protected:
   // Where the canvas's font kept the line this shape's text was last drawn from: prefetched ahead
   // of Draw and handed back to the canvas with DrawnLineMark, which tells whether it is still kept.
   const void* DrawnLine = nullptr;
