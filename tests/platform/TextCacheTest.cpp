@@ -333,7 +333,9 @@ TEST_F(TextCacheTest, ADrawToldWhereItsTextWasDrawnFromSeesWhatChangedSince) {
       const QImage fresh = render(false, nullptr);
       const void* second = nullptr;
       EXPECT_EQ(Difference(render(true, &second), fresh), "");
-      if (change.SameLine) EXPECT_NE(second, nullptr) << "the same line drawn again";
+      if (change.SameLine) {
+        EXPECT_NE(second, nullptr) << "the same line drawn again";
+      }
     }
 }
 
