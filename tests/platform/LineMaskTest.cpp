@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,58 @@ TEST_F(LineMaskTest, ClippedDrawsGiveTheToolkitsPixelsWithinTheClip) {
           << ", bound " << bound;
     }
   }
+}
+
+// A scratch mask is put together from each glyph's rows widened to 16 or 32 bytes, eight rows at a
+// time, and from its own rows when it is wider or a clip cuts off its top: at every size from small
+// to the largest blended, with lines cut by every edge of the picture (and one a clip cuts
+// across), the pixels are the toolkit's, and glyphs of each kind were drawn.
+TEST_F(LineMaskTest, ScratchMasksOfEverySizeAndAtThePicturesEdgesGiveTheToolkitsPixels) {
+  const std::vector<std::string> texts = {"Harbour wall", "WWM mm wide", "quiet jig",
+                                          "Old mill",     "North gate",  "Tall pines"};
+  const QPoint places[] = {{10, 10}, {-20, 60}, {230, 100}, {120, -9}, {60, 212}, {250, 219}};
+  const QRect clip(0, 75, 300, 150);
+  std::set<int> wides;
+  SetLineMaskBound(0);
+  for (const int height : {-9, -13, -19, -27, -40, -LargestBlendedPixelSize()}) {
+    const TFont font = Yellow(height);
+    const int ascent = QFontMetrics(font.QtFont()).ascent();
+    for (const std::string& text : texts)
+      if (const TLaidOutText* line = font.LaidOut(text); line && line->Disjoint)
+        for (std::uint32_t k = 0; k < line->GlyphCount; ++k)
+          wides.insert(line->Owner->Mask(line->Glyphs()[k].Mask).Wide);
+    for (const bool clipped : {false, true}) {
+      QImage expected = DetailedPicture(300, 225);
+      {
+        QPainter p(&expected);
+        p.setFont(font.QtFont());
+        if (clipped) p.setClipRect(clip);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+          p.setPen(Qt::black);
+          p.drawText(places[i] + QPoint(2, 2 + ascent), ToQString(texts[i]));
+          p.setPen(Qt::yellow);
+          p.drawText(places[i] + QPoint(0, ascent), ToQString(texts[i]));
+        }
+      }
+      TBitmap bitmap;
+      bitmap.SetSize(300, 225);
+      bitmap.Pixels() = DetailedPicture(300, 225);
+      TCanvas* c = bitmap.Canvas();
+      c->Brush()->SetStyle(bsClear);
+      c->SetFont(&font);
+      if (clipped)
+        c->SetClipRect(
+            Rect(clip.left(), clip.top(), clip.left() + clip.width(), clip.top() + clip.height()));
+      for (std::size_t i = 0; i < texts.size(); ++i)
+        c->TextOutTwice(places[i].x() + 2, places[i].y() + 2, clBlack, places[i].x(), places[i].y(),
+                        texts[i]);
+      c->NoClip();
+      c->Flush();
+      EXPECT_TRUE(SameImage(bitmap.Pixels(), expected))
+          << "height " << height << (clipped ? ", clipped" : "");
+    }
+  }
+  EXPECT_EQ(wides, (std::set<int>{0, 16, 32}));
 }
 
 // A font that goes takes its lines with it, and the store gives up their masks.

@@ -62,7 +62,8 @@ constexpr std::size_t MaskIndexEntry = 48;
 constexpr std::size_t MaxInkless = 4096;
 
 std::size_t MaskBytes(const TGlyphMask& m) {
-  return sizeof(TGlyphMask) + m.Coverage.capacity() + 2 * AllocationOverhead + MaskIndexEntry;
+  return sizeof(TGlyphMask) + m.Coverage.capacity() + m.WideRows.capacity() +
+         (m.WideRows.capacity() ? 3 : 2) * AllocationOverhead + MaskIndexEntry;
 }
 
 void Unlink(TLaidOutText* line) {
@@ -568,6 +569,13 @@ std::int64_t TFontTexts::UseMask(const QRawFont& font, quint32 glyph, QPointF po
     std::uint8_t* out = mask->Coverage.data() + std::size_t(y - y0) * std::size_t(mask->Stride);
     for (int x = x0; x <= x1; ++x)
       out[x - x0] = std::uint8_t(qRed(row[x]));
+  }
+  if (mask->Stride <= 32) {
+    mask->Wide = mask->Stride <= 16 ? 16 : 32;
+    const std::size_t wide = std::size_t(mask->Wide), stride = std::size_t(mask->Stride);
+    mask->WideRows.assign(wide * ((std::size_t(mask->Height) + 7) & ~std::size_t(7)), 0);
+    for (std::size_t y = 0; y < std::size_t(mask->Height); ++y)
+      std::copy_n(mask->Coverage.data() + y * stride, stride, mask->WideRows.data() + y * wide);
   }
   std::uint32_t number;
   if (!FFreeMasks.empty()) {

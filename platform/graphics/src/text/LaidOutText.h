@@ -38,6 +38,12 @@ struct TGlyphMask {
   std::uint64_t Key = 0;
   int Left = 0, Top = 0, Width = 0, Height = 0, Stride = 0;
   std::uint32_t Uses = 0; // how many glyphs of kept lines use it
+  // The same coverage in rows of Wide bytes (16 or 32; 0 and none for a wider glyph), zero past
+  // Width, and Height rounded up to a whole number of eight rows, the rows past it zero: a line's
+  // mask is put together from these in the same steps for nearly every glyph (LineMask.cpp), which
+  // reads nothing of the mask past its first 64 bytes but these rows.
+  int Wide = 0;
+  std::vector<std::uint8_t> WideRows;
   std::vector<std::uint8_t> Coverage;
 };
 

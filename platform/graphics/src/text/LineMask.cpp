@@ -152,9 +152,38 @@ void Assemble(const TLaidOutText& line, TLineMask& into) {
   }
 }
 
+// Rows that OrEightRows writes past a glyph's last (and so past a plane's: EightRowsSlack).
+constexpr std::size_t RowsPast = 7;
+
+// Room after a scratch plane for what OrEightRows writes past it.
+std::size_t EightRowsSlack(std::size_t stride) {
+  return RowsPast * stride + 32;
+}
+
+// A glyph's WideRows or'ed in, eight rows at a time, from its first row (whole groups: up to
+// RowsPast rows of zeros past its last, and up to 24 bytes of zeros past its Stride). Glyphs of a
+// caption's size are mostly Wide 16 and two groups high, where OrRows's choice by width and its
+// loop over the rows each mispredict on most glyphs.
+template <int Wide>
+void OrEightRows(std::uint8_t* to, std::size_t stride, const std::uint8_t* from, int height) {
+  for (int r0 = 0; r0 < height; r0 += 8)
+    for (int r = 0; r < 8; ++r, to += stride, from += Wide) {
+#if defined(__SSE2__)
+      for (int c = 0; c < Wide; c += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + c),
+                         _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(to + c)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + c))));
+#else
+      for (int c = 0; c < Wide; c += 8)
+        Or8(to + c, from + c);
+#endif
+    }
+}
+
 // As Assemble for a disjoint line, within the window only: its rows are cleared, then the rows
 // of each glyph that reaches into it are or'ed in (whole rows: the window's columns of those rows
-// then hold what the whole mask holds there). Nothing outside the window is written.
+// then hold what the whole mask holds there). Outside the window its rows may be or'ed in too,
+// and zeros up to the slack after the plane (EightRowsSlack): nothing is read there.
 void AssembleWithin(const TLaidOutText& line, TLineMask& into, const TMaskWindow& w) {
   const TFontTexts& masks = *line.Owner;
   const std::size_t stride = into.Stride;
@@ -167,8 +196,14 @@ void AssembleWithin(const TLaidOutText& line, TLineMask& into, const TMaskWindow
     const std::size_t from = std::max(top, w.RowFrom);
     const std::size_t to = std::min(top + std::size_t(m.Height), w.RowTo);
     if (from >= to || left >= w.ColTo || left + std::size_t(m.Stride) <= w.ColFrom) continue;
-    OrRows(into.Coverage.data() + from * stride + left, stride,
-           m.Coverage.data() + (from - top) * std::size_t(m.Stride), m.Stride, int(to - from));
+    std::uint8_t* at = into.Coverage.data() + from * stride + left;
+    if (from == top && m.Wide == 16)
+      OrEightRows<16>(at, stride, m.WideRows.data(), m.Height);
+    else if (from == top && m.Wide == 32)
+      OrEightRows<32>(at, stride, m.WideRows.data(), m.Height);
+    else
+      OrRows(at, stride, m.Coverage.data() + (from - top) * std::size_t(m.Stride), m.Stride,
+             int(to - from));
   }
 }
 
@@ -212,7 +247,7 @@ const TLineMask& LineMaskOf(const TLaidOutText& line, int borderX, int borderY,
       scratch.BorderY = borderY;
       scratch.Stride = StrideOf(line, borderX);
       scratch.PlaneBytes = 0;
-      scratch.Coverage.resize(PlaneBytes(line, borderX, borderY));
+      scratch.Coverage.resize(PlaneBytes(line, borderX, borderY) + EightRowsSlack(scratch.Stride));
       AssembleWithin(line, scratch, *read);
     } else {
       Shape(scratch, line, borderX, borderY);
