@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +64,41 @@ protected:
     }
     c->Flush();
     return bitmap.Pixels().copy();
+  }
+
+  // Each text's shadow (black, at its place moved by `shadow`) and then the text (yellow) at its
+  // place, within `clip`: by drawText on `image`, or by TextOutTwice on the canvas.
+  static void ReferenceAt(QImage& image, const TFont& font, const std::vector<std::string>& texts,
+                          const std::vector<QPoint>& places, QPoint shadow, const QRect& clip) {
+    const int ascent = QFontMetrics(font.QtFont()).ascent();
+    QPainter p(&image);
+    p.setFont(font.QtFont());
+    p.setClipRect(clip);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      p.setPen(Qt::black);
+      p.drawText(places[i] + shadow + QPoint(0, ascent), ToQString(texts[i]));
+      p.setPen(Qt::yellow);
+      p.drawText(places[i] + QPoint(0, ascent), ToQString(texts[i]));
+    }
+  }
+  // A bitmap holding the detailed picture, its canvas set to draw text in the font.
+  static std::unique_ptr<TBitmap> Picture(const TFont& font) {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetSize(300, 225);
+    bitmap->Pixels() = DetailedPicture(300, 225);
+    bitmap->Canvas()->Brush()->SetStyle(bsClear);
+    bitmap->Canvas()->SetFont(&font);
+    return bitmap;
+  }
+  static void DrawAt(TCanvas* c, const std::vector<std::string>& texts,
+                     const std::vector<QPoint>& places, QPoint shadow, const QRect& clip) {
+    c->SetClipRect(
+        Rect(clip.left(), clip.top(), clip.left() + clip.width(), clip.top() + clip.height()));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      c->TextOutTwice(places[i].x() + shadow.x(), places[i].y() + shadow.y(), clBlack,
+                      places[i].x(), places[i].y(), texts[i]);
+    c->NoClip();
+    c->Flush();
   }
 
 private:
@@ -173,43 +209,26 @@ TEST_F(LineMaskTest, KeptMasksStayWithinTheBoundAndGoOnlyWhenIdle) {
 // within the clip, and the rest of the picture stays as it was.
 TEST_F(LineMaskTest, ClippedDrawsGiveTheToolkitsPixelsWithinTheClip) {
   const TFont font = Yellow(-27);
-  const int ascent = QFontMetrics(font.QtFont()).ascent();
   std::vector<std::string> texts = Texts;
   texts.push_back("Av Ty Vo fjord"); // glyphs that share pixels: not from a partial mask
   const QRect clips[] = {QRect(40, 0, 8, 225),  QRect(0, 14, 300, 4),  QRect(150, 30, 150, 195),
                          QRect(0, 0, 300, 225), QRect(63, 52, 9, 148), QRect(12, 12, 1, 1),
                          QRect(100, 0, 0, 225), QRect(147, 95, 13, 3)};
-  auto at = [](std::size_t i) { return QPoint(10 + int(i % 2) * 140, 10 + int(i) * 20); };
+  std::vector<QPoint> places;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    places.push_back(QPoint(10 + int(i % 2) * 140, 10 + int(i) * 20));
   for (const std::size_t bound : {std::size_t(0), std::size_t(1) << 20}) {
     SetLineMaskBound(bound);
     for (const QRect& clip : clips) {
       QImage expected = DetailedPicture(300, 225);
-      {
-        QPainter p(&expected);
-        p.setFont(font.QtFont());
-        p.setClipRect(clip);
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-          p.setPen(Qt::black);
-          p.drawText(at(i) + QPoint(1, 1 + ascent), ToQString(texts[i]));
-          p.setPen(Qt::yellow);
-          p.drawText(at(i) + QPoint(0, ascent), ToQString(texts[i]));
-        }
-      }
-      TBitmap bitmap;
-      bitmap.SetSize(300, 225);
-      bitmap.Pixels() = DetailedPicture(300, 225);
-      TCanvas* c = bitmap.Canvas();
-      c->Brush()->SetStyle(bsClear);
-      c->SetFont(&font);
-      c->TextOutTwice(at(0).x() + 1, at(0).y() + 1, clBlack, at(0).x(), at(0).y(), "Wide");
-      bitmap.Pixels() = DetailedPicture(300, 225); // the scratch buffer holds that line's mask
-      c->SetClipRect(
-          Rect(clip.left(), clip.top(), clip.left() + clip.width(), clip.top() + clip.height()));
-      for (std::size_t i = 0; i < texts.size(); ++i)
-        c->TextOutTwice(at(i).x() + 1, at(i).y() + 1, clBlack, at(i).x(), at(i).y(), texts[i]);
-      c->NoClip();
-      c->Flush();
-      EXPECT_TRUE(SameImage(bitmap.Pixels(), expected))
+      ReferenceAt(expected, font, texts, places, QPoint(1, 1), clip);
+      const std::unique_ptr<TBitmap> bitmap = Picture(font);
+      TCanvas* c = bitmap->Canvas();
+      c->TextOutTwice(places[0].x() + 1, places[0].y() + 1, clBlack, places[0].x(), places[0].y(),
+                      "Wide");
+      bitmap->Pixels() = DetailedPicture(300, 225); // the scratch buffer holds that line's mask
+      DrawAt(c, texts, places, QPoint(1, 1), clip);
+      EXPECT_TRUE(SameImage(bitmap->Pixels(), expected))
           << "clip " << clip.x() << "," << clip.y() << " " << clip.width() << "x" << clip.height()
           << ", bound " << bound;
     }
@@ -223,46 +242,23 @@ TEST_F(LineMaskTest, ClippedDrawsGiveTheToolkitsPixelsWithinTheClip) {
 TEST_F(LineMaskTest, ScratchMasksOfEverySizeAndAtThePicturesEdgesGiveTheToolkitsPixels) {
   const std::vector<std::string> texts = {"Harbour wall", "WWM mm wide", "quiet jig",
                                           "Old mill",     "North gate",  "Tall pines"};
-  const QPoint places[] = {{10, 10}, {-20, 60}, {230, 100}, {120, -9}, {60, 212}, {250, 219}};
-  const QRect clip(0, 75, 300, 150);
+  const std::vector<QPoint> places = {{10, 10},  {-20, 60}, {230, 100},
+                                      {120, -9}, {60, 212}, {250, 219}};
   std::set<int> wides;
   SetLineMaskBound(0);
   for (const int height : {-9, -13, -19, -27, -40, -LargestBlendedPixelSize()}) {
     const TFont font = Yellow(height);
-    const int ascent = QFontMetrics(font.QtFont()).ascent();
     for (const std::string& text : texts)
       if (const TLaidOutText* line = font.LaidOut(text); line && line->Disjoint)
         for (std::uint32_t k = 0; k < line->GlyphCount; ++k)
           wides.insert(line->Owner->Mask(line->Glyphs()[k].Mask).Wide);
-    for (const bool clipped : {false, true}) {
+    for (const QRect& clip : {QRect(0, 0, 300, 225), QRect(0, 75, 300, 150)}) {
       QImage expected = DetailedPicture(300, 225);
-      {
-        QPainter p(&expected);
-        p.setFont(font.QtFont());
-        if (clipped) p.setClipRect(clip);
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-          p.setPen(Qt::black);
-          p.drawText(places[i] + QPoint(2, 2 + ascent), ToQString(texts[i]));
-          p.setPen(Qt::yellow);
-          p.drawText(places[i] + QPoint(0, ascent), ToQString(texts[i]));
-        }
-      }
-      TBitmap bitmap;
-      bitmap.SetSize(300, 225);
-      bitmap.Pixels() = DetailedPicture(300, 225);
-      TCanvas* c = bitmap.Canvas();
-      c->Brush()->SetStyle(bsClear);
-      c->SetFont(&font);
-      if (clipped)
-        c->SetClipRect(
-            Rect(clip.left(), clip.top(), clip.left() + clip.width(), clip.top() + clip.height()));
-      for (std::size_t i = 0; i < texts.size(); ++i)
-        c->TextOutTwice(places[i].x() + 2, places[i].y() + 2, clBlack, places[i].x(), places[i].y(),
-                        texts[i]);
-      c->NoClip();
-      c->Flush();
-      EXPECT_TRUE(SameImage(bitmap.Pixels(), expected))
-          << "height " << height << (clipped ? ", clipped" : "");
+      ReferenceAt(expected, font, texts, places, QPoint(2, 2), clip);
+      const std::unique_ptr<TBitmap> bitmap = Picture(font);
+      DrawAt(bitmap->Canvas(), texts, places, QPoint(2, 2), clip);
+      EXPECT_TRUE(SameImage(bitmap->Pixels(), expected))
+          << "height " << height << ", clip from row " << clip.top();
     }
   }
   EXPECT_EQ(wides, (std::set<int>{0, 16, 32}));
