@@ -378,7 +378,6 @@ void TCanvas::TextOut(int x, int y, const std::string& text, const void*& line,
   if (std::int64_t(x) + width + reach <= 0 || std::int64_t(y) + height + reach <= 0 ||
       std::int64_t(x) - reach >= FSurface->width() || std::int64_t(y) - reach >= FSurface->height())
     return;
-  FLastTextLine = laid;
   if (laid && laid->Blended && FSurface->format() == QImage::Format_RGB32) {
     // The font keeps the text laid out, with the masks of its glyphs: blending them gives the
     // pixels that drawText gives.
@@ -473,7 +472,6 @@ void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const 
     TextOut(x2, y2, text, line, mark);
     return;
   }
-  FLastTextLine = laid;
   const int width = laid->Width, height = FFont.LineHeight(), ascent = FFont.Ascent();
   // As TextOut: whether anything of a draw can reach the surface, and its ink's reach.
   const std::int64_t reach = std::int64_t(height) + 1;

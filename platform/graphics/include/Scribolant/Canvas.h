@@ -62,10 +62,6 @@ public:
   void TextOut(int x, int y, const std::string& text, const void*& line, std::uint32_t& mark);
   void TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const std::string& text,
                     const void*& line, std::uint32_t& mark);
-  // Where the font keeps the line that the last TextOut or TextOutTwice drew from (none when it
-  // was drawn otherwise): an address to hand to the processor's prefetch before the same text is
-  // drawn again, never to read. It may be gone by then; a prefetch of it is harmless.
-  const void* LastTextLine() const { return FLastTextLine; }
   // The advance of the text, held to INT_MAX for a text wider than that.
   int TextWidth(const std::string& text);
   int TextHeight(const std::string& text);
@@ -153,7 +149,6 @@ private:
   TPen FPen;
   TBrush FBrush;
   TFont FFont;
-  const void* FLastTextLine = nullptr;
   QImage* FSurface = nullptr; // with a surface, FBound is there too
   std::unique_ptr<TBound> FBound;
   const std::function<void(const TRect&)>* FReserve = nullptr; // FBound's, when one was given
