@@ -104,7 +104,6 @@ void TCanvas::BindSurface(QImage* surface, std::function<void(const TRect&)> cha
   FBound->Changed = std::move(changed);
   FBound->Reserve = std::move(reserve);
   FBound->Conform = std::move(conform);
-  FReserve = FBound->Reserve ? &FBound->Reserve : nullptr;
 }
 
 bool TCanvas::HasSurface() const {
@@ -289,11 +288,15 @@ void TCanvas::Changed(const TRect& area) {
     Changed(area.Left, area.Top, area.Right, area.Bottom);
 }
 
+bool TCanvas::Reserving() const {
+  return FBound && FBound->Reserve;
+}
+
 void TCanvas::Reserve(long long left, long long top, long long right, long long bottom) {
-  if (!FReserve) return;
+  if (!Reserving()) return;
   Flush(); // the surface may be replaced
-  (*FReserve)(Rect(Scribolant::ClampToInt(left), Scribolant::ClampToInt(top),
-                   Scribolant::ClampToInt(right), Scribolant::ClampToInt(bottom)));
+  FBound->Reserve(Rect(Scribolant::ClampToInt(left), Scribolant::ClampToInt(top),
+                       Scribolant::ClampToInt(right), Scribolant::ClampToInt(bottom)));
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
@@ -350,7 +353,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text, const void*& line,
     find();
     if (!laid) hold.unlock();
   }
-  if (!laid && text.size() > ShapingPiece && !FReserve && ShapedInPieces(text)) {
+  if (!laid && text.size() > ShapingPiece && !Reserving() && ShapedInPieces(text)) {
     LongTextOut(x, y, text);
     return;
   }
@@ -367,7 +370,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text, const void*& line,
   const std::int64_t inkLeft = std::int64_t(x) - height, inkTop = std::int64_t(y) - height;
   const std::int64_t inkRight = std::int64_t(x) + width + height;
   const std::int64_t inkBottom = std::int64_t(y) + 2 * std::int64_t(height);
-  if (FReserve) {
+  if (Reserving()) {
     if (hold) hold.unlock();
     Reserve(inkLeft, inkTop, inkRight, inkBottom);
     if (laid) {
@@ -462,7 +465,7 @@ void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const 
   }
   // One pass needs the line blended, a clear brush (a solid one fills the second box over the
   // first text) and a surface that stays as it is (one that grows is told each draw in turn).
-  if (!laid || !laid->Blended || FBrush.Style() != bsClear || FReserve ||
+  if (!laid || !laid->Blended || FBrush.Style() != bsClear || Reserving() ||
       FSurface->format() != QImage::Format_RGB32) {
     if (hold) hold.unlock();
     const TColor own = FFont.Color();
@@ -538,7 +541,7 @@ TRect TCanvas::TextBounds(int x, int y, const std::string& text) {
   }
   const int height = FFont.LineHeight(), ascent = FFont.Ascent();
   // A text too long to keep is drawn as far as it reaches the surface's right edge, at most.
-  const bool longText = !laid && text.size() > ShapingPiece && !FReserve && ShapedInPieces(text);
+  const bool longText = !laid && text.size() > ShapingPiece && !Reserving() && ShapedInPieces(text);
   const int width =
       laid       ? laid->Width
       : longText ? int(std::clamp<std::int64_t>(std::int64_t(FSurface->width()) - x + height + 1, 0,

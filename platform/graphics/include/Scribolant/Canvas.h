@@ -126,6 +126,8 @@ private:
   TRect BlendedInk(const Scribolant::Internal::TLaidOutText& line, int x, int y, int ascent,
                    bool withBox);
   void Reserve(long long left, long long top, long long right, long long bottom);
+  // Whether the surface grows to what is drawn on it (BindSurface was given `reserve`).
+  bool Reserving() const;
   // TextOut of a text too long to keep, on a surface of its own size: only what can reach it.
   void LongTextOut(int x, int y, const std::string& text);
   // Gives up the record of the last copy (and the list of what was drawn) when something else
@@ -151,6 +153,5 @@ private:
   TFont FFont;
   QImage* FSurface = nullptr; // with a surface, FBound is there too
   std::unique_ptr<TBound> FBound;
-  const std::function<void(const TRect&)>* FReserve = nullptr; // FBound's, when one was given
   std::optional<TRect> FClip;
 };
