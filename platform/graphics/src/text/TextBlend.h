@@ -7,7 +7,7 @@
 
 namespace Scribolant::Internal {
 
-enum class TBlendInstructions { Scalar, Sse2, Avx2 };
+enum class TBlendInstructions { Scalar, Sse2, Avx2, Avx512 };
 
 // Blends rows x cols pixels: dst rows are dstStride bytes apart, coverage rows coverageStride
 // bytes apart. When cols is a multiple of 8 no row is read or written past cols.
