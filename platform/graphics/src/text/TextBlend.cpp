@@ -61,6 +61,13 @@ void BlendScalar(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t
     BlendRowScalar(reinterpret_cast<std::uint32_t*>(dst), coverage, cols, color);
 }
 
+using TBlendFunction = void (*)(std::uint8_t*, std::ptrdiff_t, const std::uint8_t*, std::ptrdiff_t,
+                                int, int, std::uint32_t);
+
+using TBlendTwiceFunction = void (*)(std::uint8_t*, std::ptrdiff_t, const std::uint8_t*,
+                                     const std::uint8_t*, std::ptrdiff_t, int, int, std::uint32_t,
+                                     std::uint32_t, std::ptrdiff_t);
+
 #if defined(SCRIBOLANT_X86)
 // ByteMul for eight 16-bit channels.
 inline __m128i ByteMul16(__m128i x, __m128i a) {
@@ -138,6 +145,19 @@ inline TColorKind KindOf(std::uint32_t color) {
   return color == 0xff000000u ? TColorKind::Black
          : Pure(color)        ? TColorKind::Pure
                               : TColorKind::Any;
+}
+
+// Of a family of two-colour kernels, one for each kind of first colour and of second
+// (Rows<First, Second, Layered>::Blend), the one for these colours: by the first colour's kind,
+// then the second's (a pure second colour covers black too).
+template <template <TColorKind, TColorKind, bool> class Rows, bool Layered>
+TBlendTwiceFunction ForKinds(std::uint32_t firstColor, std::uint32_t secondColor) {
+  using K = TColorKind;
+  static constexpr TBlendTwiceFunction kinds[3][2] = {
+      {Rows<K::Any, K::Any, Layered>::Blend, Rows<K::Any, K::Pure, Layered>::Blend},
+      {Rows<K::Pure, K::Any, Layered>::Blend, Rows<K::Pure, K::Pure, Layered>::Blend},
+      {Rows<K::Black, K::Any, Layered>::Blend, Rows<K::Black, K::Pure, Layered>::Blend}};
+  return kinds[int(KindOf(firstColor))][Pure(secondColor) ? 1 : 0];
 }
 
 template <bool PureColor>
@@ -362,35 +382,28 @@ BlendTwiceAvx2Sixteens(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::u
   }
 }
 
+template <TColorKind First, TColorKind Second, bool Layered> struct TAvx2Sixteens {
+  static constexpr TBlendTwiceFunction Blend = BlendTwiceAvx2Sixteens<First, Second, Layered>;
+};
+
+template <TColorKind First, TColorKind Second, bool Layered> struct TAvx2Rows {
+  static constexpr TBlendTwiceFunction Blend = BlendTwiceAvx2Rows<First, Second, Layered>;
+};
+
+// The columns by sixteen, then those left by eight and one by one.
 template <bool Layered>
 void BlendTwiceAvx2Kinds(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
                          const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows,
                          int cols, std::uint32_t firstColor, std::uint32_t secondColor,
                          std::ptrdiff_t plane) {
-  using K = TColorKind;
-  using TRows = decltype(&BlendTwiceAvx2Rows<K::Any, K::Any, Layered>);
-  // By the first colour's kind, then the second's (a pure second colour covers black too): the
-  // columns by sixteen, then those left by eight and one by one.
-  static constexpr TRows sixteens[3][2] = {{BlendTwiceAvx2Sixteens<K::Any, K::Any, Layered>,
-                                            BlendTwiceAvx2Sixteens<K::Any, K::Pure, Layered>},
-                                           {BlendTwiceAvx2Sixteens<K::Pure, K::Any, Layered>,
-                                            BlendTwiceAvx2Sixteens<K::Pure, K::Pure, Layered>},
-                                           {BlendTwiceAvx2Sixteens<K::Black, K::Any, Layered>,
-                                            BlendTwiceAvx2Sixteens<K::Black, K::Pure, Layered>}};
-  static constexpr TRows rest[3][2] = {
-      {BlendTwiceAvx2Rows<K::Any, K::Any, Layered>, BlendTwiceAvx2Rows<K::Any, K::Pure, Layered>},
-      {BlendTwiceAvx2Rows<K::Pure, K::Any, Layered>, BlendTwiceAvx2Rows<K::Pure, K::Pure, Layered>},
-      {BlendTwiceAvx2Rows<K::Black, K::Any, Layered>,
-       BlendTwiceAvx2Rows<K::Black, K::Pure, Layered>}};
-  const int firstKind = int(KindOf(firstColor)), secondKind = Pure(secondColor) ? 1 : 0;
   const int wide = cols & ~15;
   if (wide > 0)
-    sixteens[firstKind][secondKind](dst, dstStride, first, second, coverageStride, rows, wide,
-                                    firstColor, secondColor, plane);
+    ForKinds<TAvx2Sixteens, Layered>(firstColor, secondColor)(
+        dst, dstStride, first, second, coverageStride, rows, wide, firstColor, secondColor, plane);
   if (wide < cols)
-    rest[firstKind][secondKind](dst + 4 * std::ptrdiff_t(wide), dstStride, first + wide,
-                                second + wide, coverageStride, rows, cols - wide, firstColor,
-                                secondColor, plane);
+    ForKinds<TAvx2Rows, Layered>(firstColor, secondColor)(
+        dst + 4 * std::ptrdiff_t(wide), dstStride, first + wide, second + wide, coverageStride,
+        rows, cols - wide, firstColor, secondColor, plane);
 }
 
 void BlendTwiceAvx2(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
@@ -425,17 +438,17 @@ enum class TIndices { Spread0, Spread1, Gather, Place0, Place1 };
 template <TIndices Which> constexpr TByteIndices MakeIndices() {
   TByteIndices t{};
   for (int j = 0; j < 64; ++j) {
-    const int k = j / 4, odd = (j % 4) / 2 ? 1 : 0;
-    if constexpr (Which == TIndices::Spread0) // coverage k to both 16-bit lanes of pixel k
+    const int k = j / 4, high = j % 4 >= 2 ? 1 : 0; // in the pixel's upper 16 bits
+    if constexpr (Which == TIndices::Spread0)       // coverage k to both 16-bit lanes of pixel k
       t.At[j] = std::uint8_t(k);
     else if constexpr (Which == TIndices::Spread1) // the same for pixels 16-31
       t.At[j] = std::uint8_t(16 + k);
     else if constexpr (Which == TIndices::Gather) // pixel j / 2's green (byte 1) to lane j / 2
       t.At[j] = std::uint8_t(4 * (j / 2) + 1);
     else if constexpr (Which == TIndices::Place0) // lane k's green to byte 1, its high byte to 3
-      t.At[j] = std::uint8_t(2 * k + odd);
+      t.At[j] = std::uint8_t(2 * k + high);
     else // the same for lanes 16-31
-      t.At[j] = std::uint8_t(32 + 2 * k + odd);
+      t.At[j] = std::uint8_t(32 + 2 * k + high);
   }
   return t;
 }
@@ -584,30 +597,15 @@ BlendTwiceAvx512Rows(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uin
   }
 }
 
-template <bool Layered>
-void BlendTwiceAvx512Kinds(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
-                           const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows,
-                           int cols, std::uint32_t firstColor, std::uint32_t secondColor,
-                           std::ptrdiff_t plane) {
-  using K = TColorKind;
-  using TRows = decltype(&BlendTwiceAvx512Rows<K::Any, K::Any, Layered>);
-  // By the first colour's kind, then the second's (a pure second colour covers black too).
-  static constexpr TRows kinds[3][2] = {{BlendTwiceAvx512Rows<K::Any, K::Any, Layered>,
-                                         BlendTwiceAvx512Rows<K::Any, K::Pure, Layered>},
-                                        {BlendTwiceAvx512Rows<K::Pure, K::Any, Layered>,
-                                         BlendTwiceAvx512Rows<K::Pure, K::Pure, Layered>},
-                                        {BlendTwiceAvx512Rows<K::Black, K::Any, Layered>,
-                                         BlendTwiceAvx512Rows<K::Black, K::Pure, Layered>}};
-  kinds[int(KindOf(firstColor))][Pure(secondColor) ? 1 : 0](
-      dst, dstStride, first, second, coverageStride, rows, cols, firstColor, secondColor, plane);
-}
+template <TColorKind First, TColorKind Second, bool Layered> struct TAvx512Rows {
+  static constexpr TBlendTwiceFunction Blend = BlendTwiceAvx512Rows<First, Second, Layered>;
+};
 
 void BlendTwiceAvx512(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
                       const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows, int cols,
                       std::uint32_t firstColor, std::uint32_t secondColor, std::ptrdiff_t plane) {
-  (plane ? BlendTwiceAvx512Kinds<true>
-         : BlendTwiceAvx512Kinds<false>)(dst, dstStride, first, second, coverageStride, rows, cols,
-                                         firstColor, secondColor, plane);
+  (plane ? ForKinds<TAvx512Rows, true> : ForKinds<TAvx512Rows, false>)(firstColor, secondColor)(
+      dst, dstStride, first, second, coverageStride, rows, cols, firstColor, secondColor, plane);
 }
 
 // Sixteen pixels a group, all four channels (the destination's alpha need not be 255): blue and red
@@ -665,13 +663,6 @@ void BlendAvx512(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t
 }
 #undef SCRIBOLANT_AVX512
 #endif
-
-using TBlendFunction = void (*)(std::uint8_t*, std::ptrdiff_t, const std::uint8_t*, std::ptrdiff_t,
-                                int, int, std::uint32_t);
-
-using TBlendTwiceFunction = void (*)(std::uint8_t*, std::ptrdiff_t, const std::uint8_t*,
-                                     const std::uint8_t*, std::ptrdiff_t, int, int, std::uint32_t,
-                                     std::uint32_t, std::ptrdiff_t);
 
 TBlendFunction FunctionFor(TBlendInstructions instructions) {
   switch (instructions) {
