@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -453,9 +454,10 @@ TEST_F(TextCacheTest, GlyphsLargerThanTheToolkitKeepsAreDrawnByIt) {
 
 namespace {
 // The widths every blend test takes: every last group from 1 to 70 columns (each kernel takes a
-// row in groups of 8, 16 or 32 and its last columns apart), and whole rows.
+// row in groups of 8, 16 or 32 and its last columns apart), whole rows, and none (nothing
+// blended, nothing touched before the row either).
 std::vector<int> BlendWidths(int whole) {
-  std::vector<int> widths{whole, whole - 1};
+  std::vector<int> widths{whole, whole - 1, 0, -5, std::numeric_limits<int>::min()};
   for (int n = 1; n <= 70; ++n)
     widths.push_back(n);
   return widths;

@@ -745,6 +745,7 @@ const char* BlendInstructionsName(TBlendInstructions instructions) {
 
 void BlendMask(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* coverage,
                std::ptrdiff_t coverageStride, int rows, int cols, std::uint32_t color) {
+  if (rows <= 0 || cols <= 0) return; // a kernel's last group would count back from cols
   ChosenFunction(dst, dstStride, coverage, coverageStride, rows, cols, color);
 }
 
@@ -754,6 +755,7 @@ namespace Scribolant::Internal {
 void BlendMaskTwice(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
                     const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows, int cols,
                     std::uint32_t firstColor, std::uint32_t secondColor, std::ptrdiff_t plane) {
+  if (rows <= 0 || cols <= 0) return;
   ChosenTwiceFunction(dst, dstStride, first, second, coverageStride, rows, cols, firstColor,
                       secondColor, plane);
 }
