@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -451,27 +452,48 @@ TEST_F(TextCacheTest, GlyphsLargerThanTheToolkitKeepsAreDrawnByIt) {
   EXPECT_FALSE(Font("Arial", -(largest + 1)).LaidOut("Hello")->Blended);
 }
 
+namespace {
+// The widths every blend test takes: every last group from 1 to 70 columns (each kernel takes a
+// row in groups of 8, 16 or 32 and its last columns apart), whole rows, and none (nothing
+// blended, nothing touched before the row either).
+std::vector<int> BlendWidths(int whole) {
+  std::vector<int> widths{whole, whole - 1, 0, -5, std::numeric_limits<int>::min()};
+  for (int n = 1; n <= 70; ++n)
+    widths.push_back(n);
+  return widths;
+}
+
+// A row with ink only in every period-th column from `at` on: groups with no ink beside groups of
+// one inked pixel, anywhere in the group.
+std::uint8_t LoneInk(int i, int period, int at) {
+  return std::uint8_t(i % period == at ? 1 + (i * 37) % 255 : 0);
+}
+} // namespace
+
 TEST_F(TextCacheTest, EveryInstructionSetBlendsAsTheScalarCode) {
   // Random pixels under every coverage, in pure colours (each channel 0 or 255) and others, over
-  // rows that end inside an eight and on one.
+  // rows of every width up to 70 and whole ones, their stride no multiple of a group.
   std::mt19937 random(77);
-  std::vector<std::uint8_t> coverage(256 * 3);
-  for (std::size_t i = 0; i < coverage.size(); ++i)
-    coverage[i] = std::uint8_t(i < 256 ? i : random());
+  const int whole = 256, stride = whole + 3, rows = 4;
+  std::vector<std::uint8_t> coverage(std::size_t(stride) * rows);
+  for (std::size_t i = 0; i < coverage.size(); ++i) {
+    const int r = int(i) / stride, c = int(i) % stride;
+    coverage[i] = r == 0 ? std::uint8_t(c) : r == 3 ? LoneInk(c, 37, 36) : std::uint8_t(random());
+  }
   std::vector<std::uint32_t> pixels(coverage.size());
   for (std::uint32_t& p : pixels)
     p = random() | 0xff000000u;
   for (std::uint32_t color :
        {0xff000000u, 0xffffff00u, 0xffffffffu, 0xff00ff00u, 0xffc97526u, 0xff010203u, 0xfffe7f80u})
-    for (int cols : {256, 255, 13, 8, 3})
+    for (int cols : BlendWidths(whole))
       for (TBlendInstructions set : AvailableBlendInstructions()) {
         std::vector<std::uint32_t> expected = pixels, got = pixels;
         SetBlendInstructions(TBlendInstructions::Scalar);
-        BlendMask(reinterpret_cast<std::uint8_t*>(expected.data()), 256 * 4, coverage.data(), 256,
-                  3, cols, color);
+        BlendMask(reinterpret_cast<std::uint8_t*>(expected.data()), stride * 4, coverage.data(),
+                  stride, rows, cols, color);
         SetBlendInstructions(set);
-        BlendMask(reinterpret_cast<std::uint8_t*>(got.data()), 256 * 4, coverage.data(), 256, 3,
-                  cols, color);
+        BlendMask(reinterpret_cast<std::uint8_t*>(got.data()), stride * 4, coverage.data(), stride,
+                  rows, cols, color);
         EXPECT_EQ(got, expected) << BlendInstructionsName(set) << " colour " << std::hex << color
                                  << std::dec << " cols " << cols;
       }
@@ -479,51 +501,66 @@ TEST_F(TextCacheTest, EveryInstructionSetBlendsAsTheScalarCode) {
 }
 
 TEST_F(TextCacheTest, EveryInstructionSetBlendsTwiceAsTheScalarCode) {
-  // Every coverage over every channel value, blended twice (both colours pure, one or neither),
-  // against two scalar blends in turn; with layers, against four.
+  // Every coverage over every channel value, blended twice in every pair of kinds of colour (pure,
+  // black, other), against two scalar blends in turn; with layers, against four. The stride is no
+  // multiple of a group; the last rows have lone ink in one coverage or layer only.
   std::mt19937 random(78);
-  const int cols = 256, rows = 256 + 3;
-  std::vector<std::uint8_t> first(std::size_t(cols) * rows), second(first.size());
+  const int whole = 256, stride = whole + 3, rows = 256 + 3 + 4;
+  std::vector<std::uint8_t> first(std::size_t(stride) * rows), second(first.size());
   std::vector<std::uint32_t> pixels(first.size());
   for (int r = 0; r < rows; ++r)
-    for (int i = 0; i < cols; ++i) {
-      const std::size_t k = std::size_t(r) * cols + std::size_t(i);
+    for (int i = 0; i < stride; ++i) {
+      const std::size_t k = std::size_t(r) * stride + std::size_t(i);
       const std::uint32_t v = std::uint32_t(r < 256 ? r : int(random() & 255));
       pixels[k] = 0xff000000u | v << 16 | (255 - v) << 8 | ((v * 7) & 255);
-      first[k] = std::uint8_t(i);
+      first[k] = std::uint8_t(r < 259 ? i : r == 259 ? LoneInk(i, 37, 36) : 0);
       // All kinds of eights: none, all full, mixed.
       const int kind = (i / 8 + r) % 4;
-      second[k] = std::uint8_t(kind == 0 ? 0 : kind == 1 ? 255 : int(random() & 255));
+      second[k] = r < 259    ? std::uint8_t(kind == 0   ? 0
+                                            : kind == 1 ? 255
+                                                        : int(random() & 255))
+                  : r == 260 ? LoneInk(i, 37, 20)
+                             : 0;
     }
-  const std::pair<std::uint32_t, std::uint32_t> colors[] = {{0xff000000u, 0xffffff00u},
-                                                            {0xff000000u, 0xffc97526u},
-                                                            {0xff010203u, 0xffffffffu},
-                                                            {0xfffe7f80u, 0xff00ff00u}};
-  // With layers: each coverage followed by a second layer, mostly empty, in places all full.
+  const std::uint32_t black = 0xff000000u, yellow = 0xffffff00u, white = 0xffffffffu;
+  const std::pair<std::uint32_t, std::uint32_t> colors[] = {
+      {black, yellow},      {black, 0xffc97526u},       {black, black},
+      {0xff010203u, white}, {0xfffe7f80u, 0xff00ff00u}, {0xff808080u, 0xffc97526u},
+      {0xff3a5fcdu, black}, {yellow, 0xffc97526u},      {0xff00ffffu, 0xffff0000u},
+      {white, black}};
+  // With layers: each coverage followed by a second layer, mostly empty, in places all full; in
+  // the last two rows, lone ink in one second layer only.
   const std::size_t plane = first.size();
   std::vector<std::uint8_t> layeredFirst = first, layeredSecond = second;
   for (std::size_t k = 0; k < plane; ++k) {
-    const int kind = int(k / 8 + k / std::size_t(cols)) % 5;
-    layeredFirst.push_back(kind == 0 ? std::uint8_t(random() & 255) : 0);
-    layeredSecond.push_back(kind == 1 ? std::uint8_t(random() & 255) : kind == 2 ? 255 : 0);
+    const int kind = int(k / 8 + k / std::size_t(stride)) % 5;
+    const int r = int(k) / stride, i = int(k) % stride;
+    layeredFirst.push_back(r < 259    ? kind == 0 ? std::uint8_t(random() & 255) : 0
+                           : r == 261 ? LoneInk(i, 41, 40)
+                                      : 0);
+    layeredSecond.push_back(r < 259    ? kind == 1   ? std::uint8_t(random() & 255)
+                                         : kind == 2 ? 255
+                                                     : 0
+                            : r == 262 ? LoneInk(i, 41, 3)
+                                       : 0);
   }
   for (bool layered : {false, true})
     for (auto [c1, c2] : colors)
-      for (int n : {256, 255, 24, 13, 8, 3}) {
+      for (int n : BlendWidths(whole)) {
         const std::uint8_t* f = layered ? layeredFirst.data() : first.data();
         const std::uint8_t* g = layered ? layeredSecond.data() : second.data();
         std::vector<std::uint32_t> expected = pixels;
         SetBlendInstructions(TBlendInstructions::Scalar);
         auto* e = reinterpret_cast<std::uint8_t*>(expected.data());
-        BlendMask(e, cols * 4, f, cols, rows, n, c1);
-        if (layered) BlendMask(e, cols * 4, f + plane, cols, rows, n, c1);
-        BlendMask(e, cols * 4, g, cols, rows, n, c2);
-        if (layered) BlendMask(e, cols * 4, g + plane, cols, rows, n, c2);
+        BlendMask(e, stride * 4, f, stride, rows, n, c1);
+        if (layered) BlendMask(e, stride * 4, f + plane, stride, rows, n, c1);
+        BlendMask(e, stride * 4, g, stride, rows, n, c2);
+        if (layered) BlendMask(e, stride * 4, g + plane, stride, rows, n, c2);
         for (TBlendInstructions set : AvailableBlendInstructions()) {
           std::vector<std::uint32_t> got = pixels;
           SetBlendInstructions(set);
-          BlendMaskTwice(reinterpret_cast<std::uint8_t*>(got.data()), cols * 4, f, g, cols, rows, n,
-                         c1, c2, layered ? std::ptrdiff_t(plane) : 0);
+          BlendMaskTwice(reinterpret_cast<std::uint8_t*>(got.data()), stride * 4, f, g, stride,
+                         rows, n, c1, c2, layered ? std::ptrdiff_t(plane) : 0);
           const auto wrong = std::mismatch(got.begin(), got.end(), expected.begin());
           EXPECT_TRUE(wrong.first == got.end())
               << BlendInstructionsName(set) << (layered ? " layered" : "") << " colours "

@@ -61,6 +61,13 @@ void BlendScalar(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t
     BlendRowScalar(reinterpret_cast<std::uint32_t*>(dst), coverage, cols, color);
 }
 
+using TBlendFunction = void (*)(std::uint8_t*, std::ptrdiff_t, const std::uint8_t*, std::ptrdiff_t,
+                                int, int, std::uint32_t);
+
+using TBlendTwiceFunction = void (*)(std::uint8_t*, std::ptrdiff_t, const std::uint8_t*,
+                                     const std::uint8_t*, std::ptrdiff_t, int, int, std::uint32_t,
+                                     std::uint32_t, std::ptrdiff_t);
+
 #if defined(SCRIBOLANT_X86)
 // ByteMul for eight 16-bit channels.
 inline __m128i ByteMul16(__m128i x, __m128i a) {
@@ -138,6 +145,19 @@ inline TColorKind KindOf(std::uint32_t color) {
   return color == 0xff000000u ? TColorKind::Black
          : Pure(color)        ? TColorKind::Pure
                               : TColorKind::Any;
+}
+
+// Of a family of two-colour kernels, one for each kind of first colour and of second
+// (Rows<First, Second, Layered>::Blend), the one for these colours: by the first colour's kind,
+// then the second's (a pure second colour covers black too).
+template <template <TColorKind, TColorKind, bool> class Rows, bool Layered>
+TBlendTwiceFunction ForKinds(std::uint32_t firstColor, std::uint32_t secondColor) {
+  using K = TColorKind;
+  static constexpr TBlendTwiceFunction kinds[3][2] = {
+      {Rows<K::Any, K::Any, Layered>::Blend, Rows<K::Any, K::Pure, Layered>::Blend},
+      {Rows<K::Pure, K::Any, Layered>::Blend, Rows<K::Pure, K::Pure, Layered>::Blend},
+      {Rows<K::Black, K::Any, Layered>::Blend, Rows<K::Black, K::Pure, Layered>::Blend}};
+  return kinds[int(KindOf(firstColor))][Pure(secondColor) ? 1 : 0];
 }
 
 template <bool PureColor>
@@ -362,35 +382,28 @@ BlendTwiceAvx2Sixteens(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::u
   }
 }
 
+template <TColorKind First, TColorKind Second, bool Layered> struct TAvx2Sixteens {
+  static constexpr TBlendTwiceFunction Blend = BlendTwiceAvx2Sixteens<First, Second, Layered>;
+};
+
+template <TColorKind First, TColorKind Second, bool Layered> struct TAvx2Rows {
+  static constexpr TBlendTwiceFunction Blend = BlendTwiceAvx2Rows<First, Second, Layered>;
+};
+
+// The columns by sixteen, then those left by eight and one by one.
 template <bool Layered>
 void BlendTwiceAvx2Kinds(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
                          const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows,
                          int cols, std::uint32_t firstColor, std::uint32_t secondColor,
                          std::ptrdiff_t plane) {
-  using K = TColorKind;
-  using TRows = decltype(&BlendTwiceAvx2Rows<K::Any, K::Any, Layered>);
-  // By the first colour's kind, then the second's (a pure second colour covers black too): the
-  // columns by sixteen, then those left by eight and one by one.
-  static constexpr TRows sixteens[3][2] = {{BlendTwiceAvx2Sixteens<K::Any, K::Any, Layered>,
-                                            BlendTwiceAvx2Sixteens<K::Any, K::Pure, Layered>},
-                                           {BlendTwiceAvx2Sixteens<K::Pure, K::Any, Layered>,
-                                            BlendTwiceAvx2Sixteens<K::Pure, K::Pure, Layered>},
-                                           {BlendTwiceAvx2Sixteens<K::Black, K::Any, Layered>,
-                                            BlendTwiceAvx2Sixteens<K::Black, K::Pure, Layered>}};
-  static constexpr TRows rest[3][2] = {
-      {BlendTwiceAvx2Rows<K::Any, K::Any, Layered>, BlendTwiceAvx2Rows<K::Any, K::Pure, Layered>},
-      {BlendTwiceAvx2Rows<K::Pure, K::Any, Layered>, BlendTwiceAvx2Rows<K::Pure, K::Pure, Layered>},
-      {BlendTwiceAvx2Rows<K::Black, K::Any, Layered>,
-       BlendTwiceAvx2Rows<K::Black, K::Pure, Layered>}};
-  const int firstKind = int(KindOf(firstColor)), secondKind = Pure(secondColor) ? 1 : 0;
   const int wide = cols & ~15;
   if (wide > 0)
-    sixteens[firstKind][secondKind](dst, dstStride, first, second, coverageStride, rows, wide,
-                                    firstColor, secondColor, plane);
+    ForKinds<TAvx2Sixteens, Layered>(firstColor, secondColor)(
+        dst, dstStride, first, second, coverageStride, rows, wide, firstColor, secondColor, plane);
   if (wide < cols)
-    rest[firstKind][secondKind](dst + 4 * std::ptrdiff_t(wide), dstStride, first + wide,
-                                second + wide, coverageStride, rows, cols - wide, firstColor,
-                                secondColor, plane);
+    ForKinds<TAvx2Rows, Layered>(firstColor, secondColor)(
+        dst + 4 * std::ptrdiff_t(wide), dstStride, first + wide, second + wide, coverageStride,
+        rows, cols - wide, firstColor, secondColor, plane);
 }
 
 void BlendTwiceAvx2(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
@@ -408,18 +421,254 @@ void BlendAvx2(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* 
   else
     BlendAvx2Rows<false>(dst, dstStride, coverage, coverageStride, rows, cols, color);
 }
+
+// The AVX-512 kernels: byte permutes (VBMI) place the coverages and gather the greens, and masked
+// loads and stores take a row's last columns in the same code as the others, reading and writing
+// nothing past them.
+#define SCRIBOLANT_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
+
+// 64 byte indices for a byte permute, aligned for a single load.
+struct alignas(64) TByteIndices {
+  std::uint8_t At[64];
+};
+
+// Byte j of each table, for its 32-bit pixel j / 4 and byte j % 4 in it.
+enum class TIndices { Spread0, Spread1, Gather, Place0, Place1 };
+
+template <TIndices Which> constexpr TByteIndices MakeIndices() {
+  TByteIndices t{};
+  for (int j = 0; j < 64; ++j) {
+    const int k = j / 4, high = j % 4 >= 2 ? 1 : 0; // in the pixel's upper 16 bits
+    if constexpr (Which == TIndices::Spread0)       // coverage k to both 16-bit lanes of pixel k
+      t.At[j] = std::uint8_t(k);
+    else if constexpr (Which == TIndices::Spread1) // the same for pixels 16-31
+      t.At[j] = std::uint8_t(16 + k);
+    else if constexpr (Which == TIndices::Gather) // pixel j / 2's green (byte 1) to lane j / 2
+      t.At[j] = std::uint8_t(4 * (j / 2) + 1);
+    else if constexpr (Which == TIndices::Place0) // lane k's green to byte 1, its high byte to 3
+      t.At[j] = std::uint8_t(2 * k + high);
+    else // the same for lanes 16-31
+      t.At[j] = std::uint8_t(32 + 2 * k + high);
+  }
+  return t;
+}
+
+template <TIndices Which> SCRIBOLANT_AVX512 inline __m512i Indices() {
+  static constexpr TByteIndices table = MakeIndices<Which>();
+  return _mm512_load_si512(table.At);
+}
+
+constexpr __mmask64 EvenBytes = 0x5555555555555555u, OddBytes = 0xaaaaaaaaaaaaaaaau;
+
+// ByteMul for 32 16-bit channels.
+SCRIBOLANT_AVX512 inline __m512i ByteMul32(__m512i x, __m512i a) {
+  __m512i t = _mm512_mullo_epi16(x, a);
+  t = _mm512_add_epi16(t, _mm512_srli_epi16(t, 8));
+  return _mm512_srli_epi16(_mm512_add_epi16(t, _mm512_set1_epi16(0x80)), 8);
+}
+
+// BlendLanes for 32 lanes.
+template <TColorKind Kind>
+SCRIBOLANT_AVX512 inline void BlendLanes512(__m512i& x, __m512i inv, __m512i c) {
+  if constexpr (Kind == TColorKind::Black) {
+    x = ByteMul32(x, inv);
+    return;
+  }
+  __m512i o;
+  if constexpr (Kind == TColorKind::Pure)
+    o = _mm512_ternarylogic_epi32(inv, c, c, 0x0c); // ~inv & c
+  else
+    o = ByteMul32(c, _mm512_sub_epi16(_mm512_set1_epi16(255), inv));
+  x = _mm512_add_epi16(o, ByteMul32(x, inv));
+}
+
+// What a pass of the two-colour kernel keeps in registers: each colour's blue and red lanes and
+// its green (as Halves and Green give them), and the byte tables.
+struct TWideBlend {
+  __m512i Low, High, C1br, C1g, C2br, C2g, Spread0, Spread1, Gather, Place0, Place1;
+};
+
+// One blend of 32 pixels held as three registers of 16-bit channels: blue and red of pixels 0-15
+// in `br0` and of 16-31 in `br1`, the 32 greens in `g`, by 32 coverages.
+template <TColorKind Kind>
+SCRIBOLANT_AVX512 inline void BlendThirtyTwo(__m512i& br0, __m512i& br1, __m512i& g,
+                                             __m256i coverage, const TWideBlend& w, __m512i cbr,
+                                             __m512i cg) {
+  const __m256i inv = _mm256_ternarylogic_epi32(coverage, coverage, coverage, 0x55); // ~coverage
+  const __m512i wide = _mm512_castsi256_si512(inv); // the permutes read its low 32 bytes only
+  BlendLanes512<Kind>(br0, _mm512_maskz_permutexvar_epi8(EvenBytes, w.Spread0, wide), cbr);
+  BlendLanes512<Kind>(br1, _mm512_maskz_permutexvar_epi8(EvenBytes, w.Spread1, wide), cbr);
+  BlendLanes512<Kind>(g, _mm512_cvtepu8_epi16(inv), cg);
+}
+
+// 32 coverages from `at` on; with Masked, those of `mask` only, and zeros for the others.
+template <bool Masked>
+SCRIBOLANT_AVX512 __attribute__((always_inline)) inline __m256i Coverage32(const std::uint8_t* at,
+                                                                           __mmask32 mask) {
+  if constexpr (Masked)
+    return _mm256_maskz_loadu_epi8(mask, at);
+  else
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+// 32 pixels from row[0] on (with Masked, those of `mask` only: a row's last columns), blended as
+// BlendTwiceAvx2Sixteens blends sixteen.
+template <TColorKind First, TColorKind Second, bool Layered, bool Masked>
+SCRIBOLANT_AVX512 __attribute__((always_inline)) inline void
+BlendTwiceGroup(std::uint32_t* row, const std::uint8_t* first, const std::uint8_t* second,
+                std::ptrdiff_t plane, __mmask32 mask, const TWideBlend& w) {
+  const __m256i f = Coverage32<Masked>(first, mask), s = Coverage32<Masked>(second, mask);
+  __m256i f2 = _mm256_setzero_si256(), s2 = f2, ink = _mm256_or_si256(f, s);
+  if constexpr (Layered) {
+    f2 = Coverage32<Masked>(first + plane, mask);
+    s2 = Coverage32<Masked>(second + plane, mask);
+    ink = _mm256_ternarylogic_epi32(ink, f2, s2, 0xfe); // or of the three
+  }
+  if (_mm256_testz_si256(ink, ink)) return;
+  const __mmask16 lo = __mmask16(mask), hi = __mmask16(mask >> 16);
+  __m512i d0, d1;
+  if constexpr (Masked) {
+    d0 = _mm512_maskz_loadu_epi32(lo, row);
+    d1 = _mm512_maskz_loadu_epi32(hi, row + 16);
+  } else {
+    d0 = _mm512_loadu_si512(row);
+    d1 = _mm512_loadu_si512(row + 16);
+  }
+  __m512i br0 = _mm512_and_si512(d0, w.Low), br1 = _mm512_and_si512(d1, w.Low);
+  __m512i g = _mm512_maskz_permutex2var_epi8(EvenBytes, d0, w.Gather, d1);
+  // A layered line's second layer is mostly empty.
+  if (!Layered || _mm256_testz_si256(_mm256_or_si256(f2, s2), _mm256_or_si256(f2, s2))) {
+    BlendThirtyTwo<First>(br0, br1, g, f, w, w.C1br, w.C1g);
+    BlendThirtyTwo<Second>(br0, br1, g, s, w, w.C2br, w.C2g);
+  } else {
+    BlendThirtyTwo<First>(br0, br1, g, f, w, w.C1br, w.C1g);
+    BlendThirtyTwo<First>(br0, br1, g, f2, w, w.C1br, w.C1g);
+    BlendThirtyTwo<Second>(br0, br1, g, s, w, w.C2br, w.C2g);
+    BlendThirtyTwo<Second>(br0, br1, g, s2, w, w.C2br, w.C2g);
+  }
+  // Each green to byte 1 of its pixel and 255 to byte 3, over blue and red.
+  g = _mm512_or_si512(g, w.High);
+  const __m512i r0 = _mm512_mask_permutexvar_epi8(br0, OddBytes, w.Place0, g);
+  const __m512i r1 = _mm512_mask_permutexvar_epi8(br1, OddBytes, w.Place1, g);
+  if constexpr (Masked) {
+    _mm512_mask_storeu_epi32(row, lo, r0);
+    _mm512_mask_storeu_epi32(row + 16, hi, r1);
+  } else {
+    _mm512_storeu_si512(row, r0);
+    _mm512_storeu_si512(row + 16, r1);
+  }
+}
+
+// A colour's blue and red in the 16-bit lanes of each pixel, and its green in every lane; for a
+// pure colour, 0xff or 0 per lane instead (as Halves and Green give them).
+SCRIBOLANT_AVX512 inline void WideHalves(std::uint32_t c, bool pure, __m512i& br, __m512i& g) {
+  auto lane = [pure](std::uint32_t v) { return pure ? (v == 0xffu ? 0xffu : 0u) : v; };
+  br = _mm512_set1_epi32(int(lane(c & 0xffu) | lane((c >> 16) & 0xffu) << 16));
+  g = _mm512_set1_epi16(std::int16_t(lane((c >> 8) & 0xffu)));
+}
+
+// Any cols: 32 pixels a group, then the row's last columns as one masked group. Alpha is left out,
+// as in BlendTwiceAvx2Sixteens.
+template <TColorKind First, TColorKind Second, bool Layered>
+SCRIBOLANT_AVX512 void
+BlendTwiceAvx512Rows(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
+                     const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows, int cols,
+                     std::uint32_t firstColor, std::uint32_t secondColor, std::ptrdiff_t plane) {
+  TWideBlend w;
+  w.Low = _mm512_set1_epi32(0x00ff00ff);
+  w.High = _mm512_set1_epi16(std::int16_t(0xff00));
+  WideHalves(firstColor, First != TColorKind::Any, w.C1br, w.C1g);
+  WideHalves(secondColor, Second != TColorKind::Any, w.C2br, w.C2g);
+  w.Spread0 = Indices<TIndices::Spread0>();
+  w.Spread1 = Indices<TIndices::Spread1>();
+  w.Gather = Indices<TIndices::Gather>();
+  w.Place0 = Indices<TIndices::Place0>();
+  w.Place1 = Indices<TIndices::Place1>();
+  const int whole = cols & ~31;
+  const __mmask32 last = __mmask32((std::uint64_t(1) << (cols - whole)) - 1);
+  for (int r = 0; r < rows;
+       ++r, dst += dstStride, first += coverageStride, second += coverageStride) {
+    auto* row = reinterpret_cast<std::uint32_t*>(dst);
+    for (int i = 0; i < whole; i += 32)
+      BlendTwiceGroup<First, Second, Layered, false>(row + i, first + i, second + i, plane, 0, w);
+    if (last)
+      BlendTwiceGroup<First, Second, Layered, true>(row + whole, first + whole, second + whole,
+                                                    plane, last, w);
+  }
+}
+
+template <TColorKind First, TColorKind Second, bool Layered> struct TAvx512Rows {
+  static constexpr TBlendTwiceFunction Blend = BlendTwiceAvx512Rows<First, Second, Layered>;
+};
+
+void BlendTwiceAvx512(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
+                      const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows, int cols,
+                      std::uint32_t firstColor, std::uint32_t secondColor, std::ptrdiff_t plane) {
+  (plane ? ForKinds<TAvx512Rows, true> : ForKinds<TAvx512Rows, false>)(firstColor, secondColor)(
+      dst, dstStride, first, second, coverageStride, rows, cols, firstColor, secondColor, plane);
+}
+
+// Sixteen pixels a group, all four channels (the destination's alpha need not be 255): blue and red
+// in one register of 16-bit lanes, green and alpha in another, each pixel's coverage in both
+// lanes of it; the row's last columns as one masked group.
+template <bool PureColor, bool Masked>
+SCRIBOLANT_AVX512 __attribute__((always_inline)) inline void
+BlendGroup(std::uint32_t* row, const std::uint8_t* coverage, __mmask16 mask, __m512i spread,
+           __m512i cbr, __m512i cga) {
+  const __m128i c = Masked ? _mm_maskz_loadu_epi8(mask, coverage)
+                           : _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage));
+  if (_mm_testz_si128(c, c)) return;
+  const __m512i full = _mm512_set1_epi16(255), low = _mm512_set1_epi32(0x00ff00ff);
+  const __m512i a = _mm512_maskz_permutexvar_epi8(EvenBytes, spread, _mm512_castsi128_si512(c));
+  const __m512i inv = _mm512_xor_si512(a, full);
+  const __m512i d = Masked ? _mm512_maskz_loadu_epi32(mask, row) : _mm512_loadu_si512(row);
+  __m512i obr, oga;
+  if constexpr (PureColor) { // each lane of the colour 0 or 255: its product is 0 or a
+    obr = _mm512_and_si512(a, cbr);
+    oga = _mm512_and_si512(a, cga);
+  } else {
+    obr = ByteMul32(cbr, a);
+    oga = ByteMul32(cga, a);
+  }
+  const __m512i br = _mm512_add_epi16(obr, ByteMul32(_mm512_and_si512(d, low), inv));
+  const __m512i ga = _mm512_add_epi16(oga, ByteMul32(_mm512_srli_epi16(d, 8), inv));
+  const __m512i result = _mm512_or_si512(br, _mm512_slli_epi16(ga, 8));
+  if constexpr (Masked)
+    _mm512_mask_storeu_epi32(row, mask, result);
+  else
+    _mm512_storeu_si512(row, result);
+}
+
+template <bool PureColor>
+SCRIBOLANT_AVX512 void BlendAvx512Rows(std::uint8_t* dst, std::ptrdiff_t dstStride,
+                                       const std::uint8_t* coverage, std::ptrdiff_t coverageStride,
+                                       int rows, int cols, std::uint32_t color) {
+  const __m512i spread = Indices<TIndices::Spread0>();
+  const __m512i cbr = _mm512_set1_epi32(int(color & 0x00ff00ffu));
+  const __m512i cga = _mm512_set1_epi32(int((color >> 8) & 0x00ff00ffu));
+  const int whole = cols & ~15;
+  const __mmask16 last = __mmask16((1u << (cols - whole)) - 1);
+  for (int r = 0; r < rows; ++r, dst += dstStride, coverage += coverageStride) {
+    auto* row = reinterpret_cast<std::uint32_t*>(dst);
+    for (int i = 0; i < whole; i += 16)
+      BlendGroup<PureColor, false>(row + i, coverage + i, 0, spread, cbr, cga);
+    if (last) BlendGroup<PureColor, true>(row + whole, coverage + whole, last, spread, cbr, cga);
+  }
+}
+
+void BlendAvx512(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* coverage,
+                 std::ptrdiff_t coverageStride, int rows, int cols, std::uint32_t color) {
+  (Pure(color) ? BlendAvx512Rows<true> : BlendAvx512Rows<false>)(dst, dstStride, coverage,
+                                                                 coverageStride, rows, cols, color);
+}
+#undef SCRIBOLANT_AVX512
 #endif
-
-using TBlendFunction = void (*)(std::uint8_t*, std::ptrdiff_t, const std::uint8_t*, std::ptrdiff_t,
-                                int, int, std::uint32_t);
-
-using TBlendTwiceFunction = void (*)(std::uint8_t*, std::ptrdiff_t, const std::uint8_t*,
-                                     const std::uint8_t*, std::ptrdiff_t, int, int, std::uint32_t,
-                                     std::uint32_t, std::ptrdiff_t);
 
 TBlendFunction FunctionFor(TBlendInstructions instructions) {
   switch (instructions) {
 #if defined(SCRIBOLANT_X86)
+  case TBlendInstructions::Avx512:
+    return BlendAvx512;
   case TBlendInstructions::Avx2:
     return BlendAvx2;
   case TBlendInstructions::Sse2:
@@ -433,6 +682,8 @@ TBlendFunction FunctionFor(TBlendInstructions instructions) {
 TBlendTwiceFunction TwiceFunctionFor(TBlendInstructions instructions) {
   switch (instructions) {
 #if defined(SCRIBOLANT_X86)
+  case TBlendInstructions::Avx512:
+    return BlendTwiceAvx512;
   case TBlendInstructions::Avx2:
     return BlendTwiceAvx2;
   case TBlendInstructions::Sse2:
@@ -461,6 +712,10 @@ std::vector<TBlendInstructions> AvailableBlendInstructions() {
   if (__builtin_cpu_supports("sse2")) all.push_back(TBlendInstructions::Sse2);
   if (__builtin_cpu_supports("sse2") && __builtin_cpu_supports("avx2"))
     all.push_back(TBlendInstructions::Avx2);
+  if (all.back() == TBlendInstructions::Avx2 && __builtin_cpu_supports("avx512f") &&
+      __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+      __builtin_cpu_supports("avx512vbmi"))
+    all.push_back(TBlendInstructions::Avx512);
 #endif
   return all;
 }
@@ -477,6 +732,8 @@ void SetBlendInstructions(TBlendInstructions instructions) {
 
 const char* BlendInstructionsName(TBlendInstructions instructions) {
   switch (instructions) {
+  case TBlendInstructions::Avx512:
+    return "AVX-512VBMI";
   case TBlendInstructions::Avx2:
     return "AVX2";
   case TBlendInstructions::Sse2:
@@ -488,6 +745,7 @@ const char* BlendInstructionsName(TBlendInstructions instructions) {
 
 void BlendMask(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* coverage,
                std::ptrdiff_t coverageStride, int rows, int cols, std::uint32_t color) {
+  if (rows <= 0 || cols <= 0) return; // a kernel's last group would count back from cols
   ChosenFunction(dst, dstStride, coverage, coverageStride, rows, cols, color);
 }
 
@@ -497,6 +755,7 @@ namespace Scribolant::Internal {
 void BlendMaskTwice(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* first,
                     const std::uint8_t* second, std::ptrdiff_t coverageStride, int rows, int cols,
                     std::uint32_t firstColor, std::uint32_t secondColor, std::ptrdiff_t plane) {
+  if (rows <= 0 || cols <= 0) return;
   ChosenTwiceFunction(dst, dstStride, first, second, coverageStride, rows, cols, firstColor,
                       secondColor, plane);
 }
