@@ -10,6 +10,7 @@
 // repaint groups do not build the others.
 // --smoke runs one short round of a reduced set (small caption counts), to keep the code running.
 #include "Cases.h"
+#include "TextBlend.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -47,6 +48,7 @@ std::string CpuInstructions() {
   SCRIBOLANT_CPU("avx512f")
   SCRIBOLANT_CPU("avx512bw")
   SCRIBOLANT_CPU("avx512vl")
+  SCRIBOLANT_CPU("avx512vbmi")
 #undef SCRIBOLANT_CPU
   return out.empty() ? "none" : out;
 }
@@ -348,10 +350,13 @@ int main(int argc, char** argv) {
   std::string simd = "none";
   const auto groups = Groups(options.Smoke, maxImageBytes, options.Cases, &simd);
   Run(groups, options, filter, out, [&] {
-    return std::map<std::string, std::string>{{"blend_instructions", simd},
-                                              {"cpu_instructions", CpuInstructions()},
-                                              {"cpu_model", CpuModel()},
-                                              {"mode", options.Smoke ? "smoke" : "full"}};
+    return std::map<std::string, std::string>{
+        {"blend_instructions", simd},
+        {"kernel_instructions",
+         Scribolant::Internal::BlendInstructionsName(Scribolant::Internal::BlendInstructions())},
+        {"cpu_instructions", CpuInstructions()},
+        {"cpu_model", CpuModel()},
+        {"mode", options.Smoke ? "smoke" : "full"}};
   });
   return 0;
 }

@@ -131,7 +131,8 @@ def main():
         print("Text draws that fall back to drawText: the text path keeps no count")
     else:
         print(f"Text draws that fall back to drawText: at most {max(share):.1%} of a repaint's")
-    print(f"Blend floor instructions: {run.context.get('blend_instructions', '?')}")
+    print(f"Blend floor instructions: {run.context.get('blend_instructions', '?')}; the project's "
+          f"kernel: {run.context.get('kernel_instructions', '?')}")
     print(f"Processor: {run.context.get('cpu_model', '?')}; instruction sets: "
           f"{run.context.get('cpu_instructions', '?')}")
 

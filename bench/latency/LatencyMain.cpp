@@ -139,7 +139,8 @@ std::string InstructionSets() {
       break;
     }
   std::string out;
-  for (const char* set : {"sse2", "sse4_2", "avx", "avx2", "avx512f", "avx512bw"})
+  for (const char* set :
+       {"sse2", "sse4_2", "avx", "avx2", "avx512f", "avx512bw", "avx512vl", "avx512vbmi"})
     if ((" " + flags + " ").find(std::string(" ") + set + " ") != std::string::npos)
       out += std::string(out.empty() ? "" : " ") + set;
   return out;
