@@ -166,18 +166,8 @@ std::size_t EightRowsSlack(std::size_t stride) {
 // loop over the rows each mispredict on most glyphs.
 template <int Wide>
 void OrEightRows(std::uint8_t* to, std::size_t stride, const std::uint8_t* from, int height) {
-  for (int r0 = 0; r0 < height; r0 += 8)
-    for (int r = 0; r < 8; ++r, to += stride, from += Wide) {
-#if defined(__SSE2__)
-      for (int c = 0; c < Wide; c += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + c),
-                         _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(to + c)),
-                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + c))));
-#else
-      for (int c = 0; c < Wide; c += 8)
-        Or8(to + c, from + c);
-#endif
-    }
+  for (int r0 = 0; r0 < height; r0 += 8, to += 8 * stride, from += 8 * Wide)
+    OrRowsOf<Wide>(to, stride, from, 8);
 }
 
 // As Assemble for a disjoint line, within the window only: its rows are cleared, then the rows
