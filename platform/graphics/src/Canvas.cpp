@@ -70,6 +70,16 @@ int UncachedWidth(const QFont& font, const std::string& text) {
     return Scribolant::ClampToInt(std::llround(TextAdvance(font, text)));
   return DrawnWidth(font, ToQString(text));
 }
+
+// The font's line of the text, tried first at where the caller's last draw found it (`line` and
+// `mark`, LaidOut), which are then set to where this one found it. With the text cache's lock held.
+const TLaidOutText* KeptLine(const TFont& font, const std::string& text, const void*& line,
+                             std::uint32_t& mark) {
+  const TLaidOutText* laid = font.LaidOut(text, line, mark);
+  line = laid;
+  mark = LineMark(laid);
+  return laid;
+}
 } // namespace
 
 struct TCanvas::TBound {
@@ -343,14 +353,9 @@ void TCanvas::TextOut(int x, int y, const std::string& text, const void*& line,
   // anything.
   std::unique_lock<std::mutex> hold(TextCacheLock(), std::defer_lock);
   const TLaidOutText* laid = nullptr;
-  auto find = [&] {
-    laid = FFont.LaidOut(text, line, mark);
-    line = laid;
-    mark = LineMark(laid);
-  };
   if (TextLayoutCache()) {
     hold.lock();
-    find();
+    laid = KeptLine(FFont, text, line, mark);
     if (!laid) hold.unlock();
   }
   if (!laid && text.size() > ShapingPiece && !Reserving() && ShapedInPieces(text)) {
@@ -375,7 +380,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text, const void*& line,
     Reserve(inkLeft, inkTop, inkRight, inkBottom);
     if (laid) {
       hold.lock();
-      find();
+      laid = KeptLine(FFont, text, line, mark);
     }
   }
   if (std::int64_t(x) + width + reach <= 0 || std::int64_t(y) + height + reach <= 0 ||
@@ -459,9 +464,7 @@ void TCanvas::TextOutTwice(int x1, int y1, TColor color1, int x2, int y2, const 
   const TLaidOutText* laid = nullptr;
   if (TextLayoutCache()) {
     hold.lock();
-    laid = FFont.LaidOut(text, line, mark);
-    line = laid;
-    mark = LineMark(laid);
+    laid = KeptLine(FFont, text, line, mark);
   }
   // One pass needs the line blended, a clear brush (a solid one fills the second box over the
   // first text) and a surface that stays as it is (one that grows is told each draw in turn).
